@@ -1,0 +1,12 @@
+# One place for the build settings every target shares: link velmora_settings.
+add_library(velmora_settings INTERFACE)
+target_compile_features(velmora_settings INTERFACE cxx_std_20)
+target_compile_options(velmora_settings INTERFACE -Wall -Wextra -pedantic)
+if(VELMORA_WERROR)
+    target_compile_options(velmora_settings INTERFACE -Werror)
+endif()
+target_compile_definitions(velmora_settings INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_USE_QSTRINGBUILDER
+    QT_NO_FOREACH)

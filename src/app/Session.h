@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "engine/Points.h"
+
+namespace velmora {
+
+// The logged-in user's record, one for the whole program. Names follow the server's fields.
+struct Session {
+    // Kept across a return to the login screen until the next login overwrites them.
+    std::optional<QString> user_name;
+    std::optional<QString> gameUser;
+    std::optional<qint64> uid;
+    std::optional<QStringList> blockedGames;
+
+    // Back to these defaults each time the login screen is entered.
+    QString api;
+    Points balancePoints;
+    qint64 game_count = 0;
+    QString nextDrawTime;
+    QString welcomeMsg;
+    QString updatedBuild;
+    QString store_id;
+
+    void resetForLogin() {
+        api.clear();
+        balancePoints = Points();
+        game_count = 0;
+        nextDrawTime.clear();
+        welcomeMsg.clear();
+        updatedBuild.clear();
+        store_id.clear();
+    }
+};
+
+// Terminal constants, set again each time the login screen is entered.
+inline const QString kVersionNo = QStringLiteral("5.3");
+inline const QString kDeviceType = QStringLiteral("2");
+
+// Program-wide settings flags; defaults restored on each login screen entry.
+struct SettingsFlags {
+    bool muteSound = false;
+    bool autoClaim_enabled = true;
+    bool print_enabled = true;
+    bool print_canceled = true;
+    bool print_claimed = true;
+    bool autoBet_enabled = false;
+};
+
+// One paging state shared by every paged list.
+struct PagingState {
+    int cur_page_num = 1;
+    int total_page_num = 1;
+    int total_summary_act = 1;
+    void reset() { *this = PagingState(); }
+};
+
+// Today's date as captured on entering the login screen; not refreshed while logged in.
+struct TodayState {
+    QDateTime today;
+    QString currentDay;    // "03"
+    QString currentMonth;  // "11"
+};
+
+}  // namespace velmora

@@ -1,0 +1,67 @@
+#include "engine/Points.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+// Beyond this a double no longer holds whole hundredths exactly.
+constexpr double kLargestExact = 9.0e15;
+}  // namespace
+
+Points Points::fromDouble(double value) {
+    return Points(qint64(std::llround(value * 100.0)));
+}
+
+std::optional<Points> Points::fromJson(const QJsonValue& value) {
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) * 100.0 > kLargestExact)
+            return std::nullopt;
+        return fromDouble(d);
+    }
+    if (value.isString())
+        return fromText(value.toString());
+    return std::nullopt;
+}
+
+std::optional<Points> Points::fromText(const QString& text) {
+    bool ok = false;
+    const double d = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) * 100.0 > kLargestExact)
+        return std::nullopt;
+    return fromDouble(d);
+}
+
+QString Points::toFixed(int decimals) const {
+    const bool negative = m_hundredths < 0;
+    const qint64 magnitude = negative ? -m_hundredths : m_hundredths;
+    QString text;
+    bool isZero = false;
+    if (decimals <= 0) {
+        const qint64 rounded = (magnitude + 50) / 100;
+        text = QString::number(rounded);
+        isZero = rounded == 0;
+    } else {
+        text = QString::number(magnitude / 100) + u'.' +
+               QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+        isZero = magnitude == 0;
+    }
+    return (negative && !isZero) ? u'-' + text : text;
+}
+
+QString Points::toShortest() const {
+    const bool negative = m_hundredths < 0;
+    const qint64 magnitude = negative ? -m_hundredths : m_hundredths;
+    QString text = QString::number(magnitude / 100);
+    const qint64 cents = magnitude % 100;
+    if (cents != 0) {
+        text += u'.' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+        if (text.endsWith(u'0'))
+            text.chop(1);
+    }
+    return negative ? u'-' + text : text;
+}
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <utility>
+
+#include "engine/Points.h"
+
+namespace velmora {
+
+// The fields of one request in the order given, each value already in its text form: numbers in
+// their shortest decimal form, booleans as "true"/"false", lists as JSON array text.
+class FormFields {
+public:
+    FormFields& add(const QString& name, const QString& value);
+    FormFields& add(const QString& name, const char* value) = delete;  // say QStringLiteral
+    FormFields& add(const QString& name, qint64 value);
+    FormFields& add(const QString& name, int value) { return add(name, qint64(value)); }
+    FormFields& add(const QString& name, double value);
+    FormFields& add(const QString& name, Points value);
+    FormFields& add(const QString& name, bool value);
+    FormFields& add(const QString& name, const QJsonArray& value);
+
+    const QList<std::pair<QString, QString>>& fields() const { return m_fields; }
+    QString value(const QString& name) const;  // empty when absent
+    bool contains(const QString& name) const;
+
+    // name=value pairs joined by "&", every value percent-encoded.
+    QByteArray encoded() const;
+
+private:
+    QList<std::pair<QString, QString>> m_fields;
+};
+
+}  // namespace velmora
