@@ -29,12 +29,22 @@ public:
     // Shortest form: "12.5", "150", "0", "-3.25".
     QString toShortest() const;
 
-    constexpr Points operator+(Points other) const { return Points(m_hundredths + other.m_hundredths); }
-    constexpr Points operator-(Points other) const { return Points(m_hundredths - other.m_hundredths); }
+    constexpr Points operator+(Points other) const {
+        return Points(m_hundredths + other.m_hundredths);
+    }
+    constexpr Points operator-(Points other) const {
+        return Points(m_hundredths - other.m_hundredths);
+    }
     constexpr Points operator-() const { return Points(-m_hundredths); }
     constexpr Points operator*(qint64 factor) const { return Points(m_hundredths * factor); }
-    constexpr Points& operator+=(Points other) { m_hundredths += other.m_hundredths; return *this; }
-    constexpr Points& operator-=(Points other) { m_hundredths -= other.m_hundredths; return *this; }
+    constexpr Points& operator+=(Points other) {
+        m_hundredths += other.m_hundredths;
+        return *this;
+    }
+    constexpr Points& operator-=(Points other) {
+        m_hundredths -= other.m_hundredths;
+        return *this;
+    }
     constexpr auto operator<=>(const Points&) const = default;
 
 private:

@@ -32,7 +32,7 @@ struct EndpointInfo {
     enum class Channel { Plain, SecureOnReel, Secure };
 
     Endpoint endpoint;
-    QLatin1StringView path;               // "/game/playbet"
+    QLatin1StringView path;  // "/game/playbet"
     Channel channel;
     bool paged;                           // "page=N&" comes before the token
     QList<QLatin1StringView> formFields;  // the only fields the request may carry

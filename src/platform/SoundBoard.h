@@ -33,8 +33,8 @@ inline constexpr int kSoundRoleCount = int(SoundRole::Camera) + 1;
 
 // Roles loaded when the horse-race screen is entered; every other role is loaded at login.
 inline QList<SoundRole> horseRaceSoundRoles() {
-    return {SoundRole::CoinClick, SoundRole::HorseBet, SoundRole::HorseClick, SoundRole::Gallop,
-            SoundRole::GatesOpen, SoundRole::RaceStart, SoundRole::RaceWon,  SoundRole::Camera};
+    return {SoundRole::CoinClick, SoundRole::HorseBet,  SoundRole::HorseClick, SoundRole::Gallop,
+            SoundRole::GatesOpen, SoundRole::RaceStart, SoundRole::RaceWon,    SoundRole::Camera};
 }
 QList<SoundRole> loginSoundRoles();
 
