@@ -10,6 +10,10 @@
 
 namespace velmora {
 
+// A number in its shortest decimal form: "12", "12.5", "0.05", "-3". Plain digits for everyday
+// magnitudes; exponent notation only for the very large or very small, where digits would run long.
+QString shortestNumberText(double value);
+
 // The fields of one request in the order given, each value already in its text form: numbers in
 // their shortest decimal form, booleans as "true"/"false", lists as JSON array text.
 class FormFields {
