@@ -11,7 +11,19 @@ constexpr double kLargestExact = 9.0e15;
 }  // namespace
 
 Points Points::fromDouble(double value) {
-    return Points(qint64(std::llround(value * 100.0)));
+    // Rounded on the decimal digits the value was written with: 1.005 is stored just below
+    // 1.005, and value * 100 would round it down to 1.00.
+    if (!std::isfinite(value) || std::fabs(value) * 100.0 > kLargestExact)
+        return Points(qint64(std::llround(value * 100.0)));
+    const QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = text.indexOf(u'.');
+    const QStringView digits = QStringView(text).mid(dot < 0 ? text.size() : dot + 1);
+    qint64 hundredths = QStringView(text).left(dot < 0 ? text.size() : dot).toLongLong() * 100;
+    for (qsizetype i = 0; i < 2 && i < digits.size(); ++i)
+        hundredths += (digits[i].unicode() - u'0') * (i == 0 ? 10 : 1);
+    if (digits.size() > 2 && digits[2] >= u'5')
+        ++hundredths;
+    return Points(value < 0 ? -hundredths : hundredths);
 }
 
 std::optional<Points> Points::fromJson(const QJsonValue& value) {
