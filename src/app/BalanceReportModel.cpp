@@ -1,0 +1,172 @@
+#include "app/BalanceReportModel.h"
+
+#include <QJsonArray>
+
+#include "net/Reply.h"
+
+namespace velmora {
+
+namespace {
+
+QString serverDateOf(const DateEntry& entry) {
+    return entry.isEmpty() ? QString() : DateEntry::toServerDate(entry.text().text(), u'-');
+}
+}  // namespace
+
+BalanceReportModel::BalanceReportModel(Shell& shell, QObject* parent)
+    : QObject(parent), m_shell(shell), m_from(u'/'), m_to(u'/') {}
+
+void BalanceReportModel::setUp(VisitId visit) {
+    m_visit = visit;
+    m_page.hide();
+    const QDate today = m_shell.today().today.date();
+    m_from.setUp(today);
+    m_to.setUp(today);
+    PagingState& paging = m_shell.paging();
+    paging.reset();
+    m_pageText.setText(QString::number(paging.cur_page_num));
+    m_previous.setOn(false);
+    m_next.setOn(false);
+    m_close.arm([this] { close_balaceReport_pagefN(); });
+    m_open.arm([this] { balReportBtn_clickedfN(); });
+    m_view.arm([this] { balReport_view_summary_fn(); });
+    m_refresh.arm([this] { balReport_view_summary_fn(); });
+    m_previous.arm([this] { balReport_load_previous_history_page(); });
+    m_next.arm([this] { balReport_load_next_history_page(); });
+    applyPagingRule();
+}
+
+void BalanceReportModel::balReportBtn_clickedfN() {
+    m_page.show();
+    m_info.clear();
+    PagingState& paging = m_shell.paging();
+    paging.cur_page_num = 1;
+    paging.total_page_num = 1;
+    m_from.clearDate();
+    m_to.clearDate();
+    closeDatePickers(pickers());
+    rememberDates();
+    requestList();
+}
+
+void BalanceReportModel::balReport_view_summary_fn() {
+    PagingState& paging = m_shell.paging();
+    paging.cur_page_num = 1;
+    paging.total_page_num = 1;
+    m_info.clear();
+    closeDatePickers(pickers());
+    rememberDates();
+    requestList();
+}
+
+void BalanceReportModel::balReport_load_previous_history_page() {
+    PagingState& paging = m_shell.paging();
+    if (paging.cur_page_num <= 1)
+        return;
+    paging.cur_page_num -= 1;
+    m_pageText.setText(QString::number(paging.cur_page_num));
+    m_info.clear();
+    requestList();
+}
+
+void BalanceReportModel::balReport_load_next_history_page() {
+    PagingState& paging = m_shell.paging();
+    if (paging.cur_page_num >= paging.total_page_num)
+        return;
+    paging.cur_page_num += 1;
+    m_pageText.setText(QString::number(paging.cur_page_num));
+    m_info.clear();
+    requestList();
+}
+
+void BalanceReportModel::close_balaceReport_pagefN() {
+    m_page.hide();
+}
+
+void BalanceReportModel::rememberDates() {
+    // Paging walks through the list these dates asked for, whatever the fields show later.
+    m_dt1 = serverDateOf(m_from);
+    m_dt2 = serverDateOf(m_to);
+}
+
+void BalanceReportModel::requestList() {
+    const PagingState& paging = m_shell.paging();
+    m_pageText.setText(QString::number(paging.cur_page_num));
+    m_previous.setOn(false);
+    m_previous.disarm();
+    m_next.setOn(false);
+    m_next.disarm();
+    setRows({});
+
+    FormFields fields;
+    fields.add(QStringLiteral("dt1"), m_dt1).add(QStringLiteral("dt2"), m_dt2);
+    const quint64 serial = ++m_serial;
+    const VisitId visit = m_visit;
+    m_shell.client().post(Endpoint::Transaction, isSecureFor(Endpoint::Transaction, QStringView()),
+                          paging.cur_page_num, fields,
+                          [this, visit, serial](const RequestOutcome& outcome) {
+                              if (m_shell.isCurrent(visit))
+                                  handleOutcome(serial, outcome);
+                          });
+}
+
+void BalanceReportModel::handleOutcome(quint64 serial, const RequestOutcome& outcome) {
+    // Only the answer to the latest request may fill the list.
+    if (serial != m_serial || m_shell.currentScreen() != Screen::Lobby || !outcome.completed())
+        return;
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply || reply->status() != Reply::Status::True)
+        return;
+    const QJsonArray dates = reply->list(QStringLiteral("credit_dt")).value_or(QJsonArray());
+    const QJsonArray from = reply->list(QStringLiteral("credit_from")).value_or(QJsonArray());
+    const QJsonArray types = reply->list(QStringLiteral("type")).value_or(QJsonArray());
+    const QJsonArray amounts = reply->list(QStringLiteral("credit_amount")).value_or(QJsonArray());
+    const QJsonArray balances = reply->list(QStringLiteral("balance")).value_or(QJsonArray());
+    const std::optional<qint64> current = reply->integer(QStringLiteral("current_page"));
+    const std::optional<qint64> total = reply->integer(QStringLiteral("total_pages"));
+    const std::optional<qint64> count = reply->integer(QStringLiteral("total_transc_act"));
+    if (!current || !total || !count)
+        return;
+
+    QList<Row> rows;
+    rows.reserve(dates.size());
+    for (qsizetype i = 0; i < dates.size(); ++i) {
+        // A shorter parallel list reads as empty texts rather than losing the row.
+        rows.append(Row{Reply::displayText(dates.at(i)), Reply::displayText(from.at(i)),
+                        Reply::displayText(types.at(i)), Reply::displayText(amounts.at(i)),
+                        Reply::displayText(balances.at(i))});
+    }
+    setRows(std::move(rows));
+    PagingState& paging = m_shell.paging();
+    paging.cur_page_num = int(*current);
+    paging.total_page_num = int(*total);
+    paging.total_summary_act = int(*count);
+    m_pageText.setText(QString::number(paging.cur_page_num));
+    applyPagingRule();
+}
+
+void BalanceReportModel::applyPagingRule() {
+    const PagingState& paging = m_shell.paging();
+    m_previous.setOn(false);
+    m_previous.disarm();
+    m_next.setOn(false);
+    m_next.disarm();
+    if (paging.cur_page_num < paging.total_page_num &&
+        paging.total_summary_act >= kNextMinimumTotal) {
+        m_next.setOn(true);
+        m_next.arm([this] { balReport_load_next_history_page(); });
+    }
+    if (paging.cur_page_num > 1) {
+        m_previous.setOn(true);
+        m_previous.arm([this] { balReport_load_previous_history_page(); });
+    }
+}
+
+void BalanceReportModel::setRows(QList<Row> rows) {
+    if (rows.isEmpty() && m_rows.isEmpty())
+        return;
+    m_rows = std::move(rows);
+    emit rowsChanged();
+}
+
+}  // namespace velmora

@@ -1,0 +1,102 @@
+#include "app/ChangePasswordModel.h"
+
+#include <QJsonObject>
+
+#include "app/LoginModel.h"
+#include "net/Reply.h"
+#include "platform/RecordStore.h"
+#include "platform/SecretStore.h"
+
+namespace velmora {
+
+ChangePasswordModel::ChangePasswordModel(Shell& shell, QObject* parent)
+    : QObject(parent), m_shell(shell) {}
+
+void ChangePasswordModel::setUp(VisitId visit) {
+    m_visit = visit;
+    m_panel.hide();
+    m_open.arm([this] { changePwd_function(); });
+    m_change.arm([this] { change_password(); });
+    m_close.arm([this] { cancelpassword_function(); });
+}
+
+void ChangePasswordModel::clearFields() {
+    m_current.clear();
+    m_new.clear();
+    m_confirm.clear();
+}
+
+void ChangePasswordModel::changePwd_function() {
+    m_panel.show();
+    clearFields();
+    m_message.clear();
+}
+
+void ChangePasswordModel::cancelpassword_function() {
+    m_panel.hide();
+    clearFields();
+}
+
+void ChangePasswordModel::change_password() {
+    const QString current = m_current.text();
+    const QString fresh = m_new.text();
+    const QString confirm = m_confirm.text();
+    if (fresh.isEmpty() || confirm.isEmpty() || current.isEmpty()) {
+        m_message.setText(kAllRequired);
+        return;
+    }
+    if (fresh != confirm) {
+        m_message.setText(kNotMatching);
+        clearFields();
+        return;
+    }
+    m_change.disarm();
+    FormFields fields;
+    fields.add(QStringLiteral("password"), fresh).add(QStringLiteral("oldpassword"), current);
+    const VisitId visit = m_visit;
+    m_shell.client().post(Endpoint::PasswordChange,
+                          isSecureFor(Endpoint::PasswordChange, QStringView()), std::nullopt,
+                          fields, [this, visit, fresh](const RequestOutcome& outcome) {
+                              if (m_shell.isCurrent(visit))
+                                  handleOutcome(fresh, outcome);
+                          });
+    qCDebug(lcApp) << "password change requested";
+}
+
+void ChangePasswordModel::handleOutcome(const QString& newPassword, const RequestOutcome& outcome) {
+    if (!outcome.completed()) {
+        m_message.setText(kError);
+        m_change.arm([this] { change_password(); });
+        return;
+    }
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply)
+        return;  // the button stays disarmed until the lobby is entered again
+    if (reply->status() == Reply::Status::True) {
+        m_message.setText(kChanged);
+        clearFields();
+        replaceRememberedPassword(newPassword);
+        return;
+    }
+    m_message.setText(reply->text(QStringLiteral("msg")).value_or(QString()));
+    m_change.arm([this] { change_password(); });
+}
+
+void ChangePasswordModel::replaceRememberedPassword(const QString& newPassword) {
+    // Only the login remembered for this very user follows the change.
+    const std::optional<QJsonObject> record =
+        m_shell.platform().records.read(LoginRecords::kLoginDatas);
+    if (!record || record->value(LoginRecords::kRemember).toString() != QLatin1StringView("true"))
+        return;
+    if (record->value(LoginRecords::kUsername).toString() !=
+        m_shell.session().user_name.value_or(QString()))
+        return;
+    m_shell.platform().secrets.write(LoginRecords::kLoginDatas, newPassword,
+                                     [](SecretStore::Result result) {
+                                         if (result != SecretStore::Result::Ok)
+                                             qCInfo(lcApp) << "no protected storage: the new "
+                                                              "password could not be remembered";
+                                     });
+}
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#include "app/GameLauncher.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+#include "app/GameScreenModel.h"
+#include "app/LobbyModel.h"
+#include "engine/GameProfile.h"
+#include "net/Reply.h"
+
+namespace velmora {
+
+namespace {
+
+// A history list as texts; a missing list is an empty history.
+QStringList texts(const Reply& reply, QLatin1StringView key) {
+    QStringList result;
+    if (key.isEmpty())
+        return result;
+    const std::optional<QJsonArray> list = reply.list(key);
+    if (!list)
+        return result;
+    for (const QJsonValue& value : *list)
+        result.append(Reply::displayText(value));
+    return result;
+}
+
+}  // namespace
+
+void GameLauncher::startGame(Screen game, Origin origin) {
+    const GameProfile* profile = GameProfile::forScreen(game);
+    if (!profile)
+        return;
+    const Press press{++m_lastSerial, game, origin, m_shell.currentVisit()};
+    m_lastGame = game;
+
+    FormFields fields;
+    const Session& session = m_shell.session();
+    if (session.uid)
+        fields.add(QStringLiteral("uid"), *session.uid);
+    else
+        fields.add(QStringLiteral("uid"), QString());
+    fields.add(QStringLiteral("game_id"), profile->gameId);
+    m_shell.client().post(Endpoint::StartGame, isSecureFor(Endpoint::StartGame, profile->gameId),
+                          std::nullopt, fields,
+                          [this, press](const RequestOutcome& outcome) { handle(press, outcome); });
+    qCDebug(lcApp) << "start requested for game" << profile->gameId << "press" << press.serial;
+}
+
+bool GameLauncher::stillWanted(const Press& press) const {
+    if (press.game != m_lastGame || !m_shell.isCurrent(press.visit))
+        return false;
+    const Screen shown = m_shell.currentScreen();
+    if (press.origin == Origin::Lobby)
+        return shown == Screen::Lobby;
+    return isGameScreen(shown) && m_shell.game(shown).loadingPage().isShown();
+}
+
+void GameLauncher::handle(const Press& press, const RequestOutcome& outcome) {
+    if (!stillWanted(press)) {
+        qCDebug(lcApp) << "start reply of press" << press.serial << "dropped";
+        return;
+    }
+    if (!outcome.completed()) {
+        // From the lobby the operator may simply press again; a switch has nothing left to show.
+        if (press.origin == Origin::Switch)
+            refuse(press, QStringLiteral("Network Error!!!"));
+        return;
+    }
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply) {
+        m_shell.enterScreen(Screen::Login);
+        return;
+    }
+    switch (reply->status()) {
+        case Reply::Status::True:
+            if (!seed(press.game, *reply)) {
+                m_shell.enterScreen(Screen::Login);
+                return;
+            }
+            m_shell.enterScreen(press.game);
+            return;
+        case Reply::Status::False: {
+            const QString message = reply->text(QStringLiteral("message")).value_or(QString());
+            if (message == kUserBlocked)
+                m_shell.enterScreen(Screen::Login);
+            else if (message == kGameBlocked)
+                refuse(press, kCouldNotConnect);
+            else
+                refuse(press, message);
+            return;
+        }
+        default:
+            if (press.origin == Origin::Switch)
+                refuse(press, QString());
+            return;
+    }
+}
+
+bool GameLauncher::seed(Screen game, const Reply& reply) {
+    const GameProfile& profile = *GameProfile::forScreen(game);
+    const GameProfile::StartReplyKeys& keys = profile.startKeys;
+
+    const std::optional<Points> credit = reply.points(QStringLiteral("usercredit"));
+    const std::optional<qint64> gametime = reply.integer(QStringLiteral("gametime"));
+    const std::optional<QString> nextDraw = reply.text(keys.nextDraw);
+    if (!credit || !gametime || !nextDraw || nextDraw->size() < 11 + profile.nextDrawLength)
+        return false;
+
+    Session& session = m_shell.session();
+    session.balancePoints = *credit;
+    session.game_count = reply.integer(QStringLiteral("gameplay")).value_or(0);
+    session.nextDrawTime = nextDraw->mid(11, profile.nextDrawLength);
+
+    GameRoundState& round = m_shell.roundState(game);
+    round.nextDrawTime = session.nextDrawTime;
+    round.lastResult = reply.text(keys.winPosition);
+    round.historyResults = texts(reply, keys.history);
+    round.historyBonuses = texts(reply, keys.bonusHistory);
+    round.historyTimes = texts(reply, keys.timeHistory);
+    round.horseBets = texts(reply, keys.horseBets);
+    if (game == Screen::ReelGame)
+        round.reelBalance = *credit;
+    const qint64 elapsed = std::clamp<qint64>(*gametime, 0, profile.roundSeconds);
+    round.startClock(m_shell.platform().scheduler, int(profile.roundSeconds - elapsed));
+    return true;
+}
+
+void GameLauncher::refuse(const Press& press, const QString& text) {
+    if (press.origin == Origin::Switch)
+        m_shell.enterScreen(Screen::Lobby);
+    m_shell.lobby().message().setText(text);
+}
+
+}  // namespace velmora

@@ -1,0 +1,125 @@
+#include "app/GameScreenModel.h"
+
+#include "app/GameLauncher.h"
+#include "engine/GameProfile.h"
+#include "pages/DatePickerModel.h"
+#include "platform/SoundBoard.h"
+
+namespace velmora {
+
+namespace {
+int switchIndex(Screen game) {
+    switch (game) {
+        case Screen::WheelGame:
+            return 0;
+        case Screen::HorseRaceGame:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+void runAll(const std::vector<GameScreenModel::Step>& steps) {
+    for (const auto& step : steps) {
+        if (step)
+            step();
+    }
+}
+}  // namespace
+
+GameScreenModel::GameScreenModel(Shell& shell, const GameProfile& profile, QObject* parent)
+    : QObject(parent), m_shell(shell), m_profile(profile) {}
+
+Screen GameScreenModel::screen() const {
+    return m_profile.screen;
+}
+
+Action& GameScreenModel::switchIcon(Screen other) {
+    Q_ASSERT(isGameScreen(other) && other != screen());
+    return m_switchIcons[switchIndex(other)];
+}
+
+QList<Screen> GameScreenModel::switchTargets() const {
+    QList<Screen> targets;
+    for (const GameProfile* profile : GameProfile::all()) {
+        if (profile->screen != screen())
+            targets.append(profile->screen);
+    }
+    return targets;
+}
+
+void GameScreenModel::setUp(VisitId visit) {
+    m_visit = visit;
+    m_closed = false;
+    const Session& session = m_shell.session();
+    m_playerName.setText(session.user_name.value_or(QString()));
+    m_gameNumber.setText(QString::number(session.game_count));
+    m_shell.selectedTicket().reset();
+    m_shell.reportTotals().reset();
+    m_shell.paging().reset();
+    m_loadingPage.hide();
+    m_minimise.arm([this] { m_shell.minimize_game(); });
+    m_close.arm([this] { closeGame(); });
+    if (screen() == Screen::HorseRaceGame)
+        m_shell.platform().sounds.load(horseRaceSoundRoles());
+    // Betting opens with the round engine; until it takes over, the screen opens with it open.
+    setBettingOpen(true);
+    for (const auto& step : m_setUpSteps) {
+        if (step && m_shell.isCurrent(visit))
+            step(visit);
+    }
+}
+
+void GameScreenModel::leave() {
+    // Whatever takes the operator away from the game stops it first.
+    if (!m_closed)
+        runCloseSequence();
+}
+
+void GameScreenModel::setBettingOpen(bool open) {
+    m_bettingOpen = open;
+    for (const Screen other : switchTargets()) {
+        if (open)
+            switchIcon(other).arm([this, other] { switchGame(other); });
+        else
+            switchIcon(other).disarm();
+    }
+}
+
+void GameScreenModel::runCloseSequence() {
+    m_closed = true;
+    // 1. Per-frame work.
+    runAll(m_closeSteps.stopFrameWork);
+    // 2. Game-specific rewinds.
+    runAll(m_closeSteps.rewind);
+    // 3. Date pickers, information pages, betting, unbought bets.
+    closeDatePickers(m_datePickers);
+    setBettingOpen(false);
+    runAll(m_closeSteps.closePages);
+    // 4. The race track.
+    runAll(m_closeSteps.horseRaceCleanup);
+    // 5. Timers: the round clock first, then those of the engine and the game.
+    m_shell.roundState(screen()).stopClock();
+    runAll(m_closeSteps.stopTimers);
+    // 6. Sounds.
+    m_shell.platform().sounds.stopAll();
+}
+
+void GameScreenModel::closeGame() {
+    if (m_shell.currentScreen() != screen())
+        return;
+    runCloseSequence();
+    // 7.
+    m_shell.enterScreen(Screen::Lobby);
+}
+
+void GameScreenModel::switchGame(Screen other) {
+    if (!m_bettingOpen || m_shell.currentScreen() != screen() || other == screen() ||
+        !isGameScreen(other))
+        return;
+    runCloseSequence();
+    m_loadingPage.show();
+    m_shell.launcher().startGame(other, GameLauncher::Origin::Switch);
+}
+
+}  // namespace velmora

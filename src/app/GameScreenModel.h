@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <vector>
+
+#include "app/Controls.h"
+#include "app/Shell.h"
+
+namespace velmora {
+
+struct GameProfile;
+class DatePickerModel;
+
+// The shell's part of one game screen: player name, game number, close and minimise, the loading
+// page of a switch, the switch icons, and the close sequence whose pieces the round engine and the
+// games hook into.
+class GameScreenModel : public QObject, public ScreenModel {
+    Q_OBJECT
+public:
+    using Step = std::function<void()>;
+
+    // The pieces of the close sequence, run in this order. The shell adds its own parts: the date
+    // pickers and betting (closePages), the round clock (stopTimers), all sounds, and the lobby or
+    // the loading page at the end.
+    struct CloseSteps {
+        std::vector<Step> stopFrameWork;     // wheel rotation, clock displays
+        std::vector<Step> rewind;            // wheel bonus animation, reel resting position
+        std::vector<Step> closePages;        // clear info pages, clear unbought bets
+        std::vector<Step> horseRaceCleanup;  // horses, winner photo, track, score board
+        std::vector<Step> stopTimers;        // retry and pop-up timers
+    };
+
+    GameScreenModel(Shell& shell, const GameProfile& profile, QObject* parent = nullptr);
+
+    const GameProfile& profile() const { return m_profile; }
+    Screen screen() const;
+
+    TextValue& playerName() { return m_playerName; }
+    TextValue& gameNumber() { return m_gameNumber; }
+    Visibility& loadingPage() { return m_loadingPage; }
+    Action& close() { return m_close; }
+    Action& minimise() { return m_minimise; }
+    // The icon that switches to another game (one of the two others).
+    Action& switchIcon(Screen other);
+    QList<Screen> switchTargets() const;
+
+    // The switch icons are armed with betting and disarmed with it.
+    void setBettingOpen(bool open);
+    bool isBettingOpen() const { return m_bettingOpen; }
+
+    void switchGame(Screen other);
+    void closeGame();
+
+    CloseSteps& closeSteps() { return m_closeSteps; }
+    // Further set-up of the screen by the engine and the game, run after the shell's part.
+    std::vector<std::function<void(VisitId)>>& setUpSteps() { return m_setUpSteps; }
+    // Pickers closed by the close sequence: each page registers its own.
+    QList<DatePickerModel*>& datePickers() { return m_datePickers; }
+
+    void setUp(VisitId visit) override;
+    void leave() override;
+
+private:
+    // Steps 1 to 6 of the close sequence, once per visit.
+    void runCloseSequence();
+
+    Shell& m_shell;
+    const GameProfile& m_profile;
+    VisitId m_visit = 0;
+    bool m_closed = true;
+    bool m_bettingOpen = false;
+    TextValue m_playerName;
+    TextValue m_gameNumber;
+    Visibility m_loadingPage;
+    Action m_close;
+    Action m_minimise;
+    Action m_switchIcons[3];
+    CloseSteps m_closeSteps;
+    std::vector<std::function<void(VisitId)>> m_setUpSteps;
+    QList<DatePickerModel*> m_datePickers;
+};
+
+}  // namespace velmora

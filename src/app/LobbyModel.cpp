@@ -1,0 +1,62 @@
+#include "app/LobbyModel.h"
+
+#include "app/BalanceReportModel.h"
+#include "app/ChangePasswordModel.h"
+#include "app/GameLauncher.h"
+#include "engine/GameProfile.h"
+
+namespace velmora {
+
+namespace {
+int iconIndex(Screen game) {
+    switch (game) {
+        case Screen::WheelGame:
+            return 0;
+        case Screen::HorseRaceGame:
+            return 1;
+        default:
+            return 2;
+    }
+}
+}  // namespace
+
+LobbyModel::LobbyModel(Shell& shell, QObject* parent)
+    : QObject(parent),
+      m_shell(shell),
+      m_changePassword(std::make_unique<ChangePasswordModel>(shell)),
+      m_balanceReport(std::make_unique<BalanceReportModel>(shell)) {}
+
+LobbyModel::~LobbyModel() = default;
+
+Action& LobbyModel::gameIcon(Screen game) {
+    Q_ASSERT(isGameScreen(game));
+    return m_icons[iconIndex(game)];
+}
+
+void LobbyModel::setUp(VisitId visit) {
+    const Session& session = m_shell.session();
+    m_message.clear();
+    m_welcome.setText(session.welcomeMsg);
+    emit welcomeAnimationRequested();
+    m_userName.setText(session.user_name.value_or(QString()));
+    showBalance();
+    for (const GameProfile* profile : GameProfile::all()) {
+        const Screen game = profile->screen;
+        gameIcon(game).arm([this, game] { startGame(game); });
+    }
+    m_changePassword->setUp(visit);
+    m_balanceReport->setUp(visit);
+    m_shell.paging().reset();
+    m_close.arm([this] { m_shell.closePagefN(); });
+    m_minimise.arm([this] { m_shell.minimize_game(); });
+}
+
+void LobbyModel::showBalance() {
+    m_balance.setText(m_shell.session().balancePoints.toShortest());
+}
+
+void LobbyModel::startGame(Screen game) {
+    m_shell.launcher().startGame(game, GameLauncher::Origin::Lobby);
+}
+
+}  // namespace velmora

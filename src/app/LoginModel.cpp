@@ -1,0 +1,256 @@
+#include "app/LoginModel.h"
+
+#include <QJsonObject>
+
+#include "net/Reply.h"
+#include "platform/Random.h"
+#include "platform/RecordStore.h"
+#include "platform/SecretStore.h"
+#include "platform/SoundBoard.h"
+#include "platform/WallClock.h"
+
+namespace velmora {
+
+using namespace LoginRecords;
+
+namespace {
+const QString kTrue = QStringLiteral("true");
+const QString kFalse = QStringLiteral("false");
+const QString kBlank = QStringLiteral(" ");
+
+// An older record kept the password itself under `password`; a blank or empty value is none.
+bool holdsClearPassword(const QString& value) {
+    return !value.isEmpty() && value != kBlank;
+}
+}  // namespace
+
+LoginModel::LoginModel(Shell& shell, QObject* parent) : QObject(parent), m_shell(shell) {}
+
+void LoginModel::setUp(VisitId visit) {
+    m_visit = visit;
+    m_message.clear();
+    m_waiting = false;
+    m_login.disarm();
+}
+
+void LoginModel::read_logindetails_fn() {
+    m_userName.clear();
+    m_password.clear();
+    m_remember.setOn(false);
+
+    RecordStore& records = m_shell.platform().records;
+    const std::optional<QJsonObject> record = records.read(kLoginDatas);
+    if (!record)
+        return;
+    const QString legacyPassword = record->value(kPassword).toString();
+    const bool hasLegacy = holdsClearPassword(legacyPassword);
+
+    if (record->value(kRemember).toString() != kTrue) {
+        // Nothing is remembered, so a clear password left in the record has no use: blank it.
+        if (hasLegacy) {
+            QJsonObject blanked = *record;
+            blanked.insert(kPassword, kBlank);
+            records.write(kLoginDatas, blanked);
+        }
+        return;
+    }
+    m_userName.setText(record->value(kUsername).toString());
+    m_remember.setOn(true);
+
+    const VisitId visit = m_visit;
+    m_shell.platform().secrets.read(
+        kLoginDatas, [this, visit, hasLegacy, legacyPassword](SecretStore::Result result,
+                                                              const QString& secret) {
+            RecordStore& records = m_shell.platform().records;
+            auto blankLegacy = [&records, legacyPassword] {
+                std::optional<QJsonObject> current = records.read(kLoginDatas);
+                if (current && current->value(kPassword).toString() == legacyPassword) {
+                    current->insert(kPassword, kBlank);
+                    records.write(kLoginDatas, *current);
+                }
+            };
+            if (result == SecretStore::Result::Ok && !secret.isEmpty()) {
+                useRememberedPassword(visit, secret);
+                if (hasLegacy)
+                    blankLegacy();
+                return;
+            }
+            if (!hasLegacy)
+                return;
+            useRememberedPassword(visit, legacyPassword);
+            if (result == SecretStore::Result::Unavailable) {
+                qCInfo(lcApp) << "no protected storage: the remembered password stays where an "
+                                 "older version left it";
+                return;
+            }
+            m_shell.platform().secrets.write(kLoginDatas, legacyPassword,
+                                             [blankLegacy](SecretStore::Result written) {
+                                                 if (written == SecretStore::Result::Ok)
+                                                     blankLegacy();
+                                             });
+        });
+}
+
+void LoginModel::useRememberedPassword(VisitId visit, const QString& password) {
+    // Only into the ready screen of the same visit, and never over what the operator typed.
+    if (!m_shell.isCurrent(visit) || m_waiting || !m_password.text().isEmpty())
+        return;
+    m_password.setText(password);
+}
+
+void LoginModel::read_lastlogin_remember_fn() {
+    RecordStore& records = m_shell.platform().records;
+    const std::optional<QJsonObject> record = records.read(kStoreId);
+    if (record && record->value(kLoginStoreId).toString() == kTrue &&
+        !record->value(kStoreIdValue).toString().isEmpty()) {
+        m_shell.session().store_id = record->value(kStoreIdValue).toString();
+        return;
+    }
+    Random& random = m_shell.platform().random;
+    const int first = random.bounded(26);
+    const int second = random.bounded(26);
+    const int number = random.bounded(1000);
+    const QString id =
+        makeStoreId(m_shell.platform().wallClock.now().toMSecsSinceEpoch(), first, second, number);
+    m_shell.session().store_id = id;
+    if (!records.write(kStoreId, QJsonObject{{kLoginStoreId, kTrue}, {kStoreIdValue, id}}))
+        qCWarning(lcApp) << "the terminal identity could not be stored";
+}
+
+QString LoginModel::makeStoreId(qint64 msecsSinceEpoch, int firstLetter, int secondLetter,
+                                int number) {
+    return QChar(u'a' + firstLetter) + QString::number(msecsSinceEpoch) +
+           QChar(u'a' + secondLetter) + QString::number(number);
+}
+
+void LoginModel::armControls() {
+    m_login.arm([this] { call_loginfN(); });
+    m_updateLink.arm([this] { downloadnewversion(); });
+    m_remember.arm([this] { remember_password_fn(); });
+    m_close.arm([this] { m_shell.closePagefN(); });
+    m_minimise.arm([this] { m_shell.minimize_game(); });
+}
+
+void LoginModel::remember_password_fn() {
+    m_remember.setOn(!m_remember.isOn());
+}
+
+void LoginModel::call_loginfN() {
+    const Attempt attempt{m_visit, m_userName.text(), m_password.text(), m_remember.isOn()};
+    Session& session = m_shell.session();
+
+    // 1.
+    m_message.clear();
+    // 2.
+    FormFields fields;
+    fields.add(QStringLiteral("username"), attempt.userName)
+        .add(QStringLiteral("password"), attempt.password)
+        .add(QStringLiteral("store_id"), session.store_id)
+        .add(QStringLiteral("dev"), kDeviceType);
+    m_shell.client().post(Endpoint::GameLogin, isSecureFor(Endpoint::GameLogin, QStringView()),
+                          std::nullopt, fields, [this, attempt](const RequestOutcome& outcome) {
+                              if (m_shell.isCurrent(attempt.visit))
+                                  handleLoginOutcome(attempt, outcome);
+                          });
+    // 3. A login with the toggle on is remembered once the server has accepted it, so a mistyped
+    // password never replaces a good one; with the toggle off it is forgotten now.
+    if (!attempt.remember)
+        forgetLogin();
+    // 4.
+    m_message.setText(kLoading);
+    // 5.
+    session.user_name = attempt.userName;
+    m_password.clear();
+    // 6.
+    m_login.disarm();
+    m_waiting = true;
+    qCDebug(lcApp) << "login requested";
+}
+
+void LoginModel::handleLoginOutcome(const Attempt& attempt, const RequestOutcome& outcome) {
+    auto ready = [this](const QString& text) {
+        m_message.setText(text);
+        m_waiting = false;
+        m_login.arm([this] { call_loginfN(); });
+    };
+    if (!outcome.completed()) {
+        qCDebug(lcApp) << "login failed in transport";
+        ready(kNetworkError);
+        return;
+    }
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply) {
+        qCDebug(lcApp) << "login reply is not JSON";
+        ready(kReplyError);
+        return;
+    }
+    if (reply->status() != Reply::Status::True) {
+        ready(reply->text(QStringLiteral("message")).value_or(QString()));
+        return;
+    }
+    if (!versionMatches(reply->value(QStringLiteral("gameversion")))) {
+        qCInfo(lcApp) << "the server asks for a newer build";
+        m_shell.session().updatedBuild =
+            reply->text(QStringLiteral("updatedBuild_name")).value_or(QString());
+        m_updateLinkShown.show();
+        return;
+    }
+    acceptLogin(attempt, *reply);
+}
+
+void LoginModel::acceptLogin(const Attempt& attempt, const Reply& reply) {
+    const std::optional<qint64> uid = reply.integer(QStringLiteral("userid"));
+    const std::optional<Points> credit = reply.points(QStringLiteral("usercredit"));
+    const std::optional<QString> token = reply.text(QStringLiteral("api_token"));
+    if (!uid || !credit || !token) {
+        qCDebug(lcApp) << "accepted login reply lacks the user, credit or token";
+        m_message.setText(kReplyError);
+        m_waiting = false;
+        m_login.arm([this] { call_loginfN(); });
+        return;
+    }
+    Session& session = m_shell.session();
+    session.uid = *uid;
+    session.balancePoints = *credit;
+    session.api = *token;
+    session.gameUser = reply.text(QStringLiteral("username")).value_or(QString());
+    session.blockedGames = reply.textList(QStringLiteral("blockedgames")).value_or(QStringList());
+    session.welcomeMsg = reply.text(QStringLiteral("welcome_message")).value_or(QString());
+    session.updatedBuild = reply.text(QStringLiteral("updatedBuild_name")).value_or(QString());
+    if (attempt.remember)
+        rememberLogin(attempt);
+    qCInfo(lcApp) << "logged in";
+    m_shell.platform().sounds.play(SoundRole::LobbyMusic);
+    m_shell.enterScreen(Screen::Lobby);
+}
+
+void LoginModel::rememberLogin(const Attempt& attempt) {
+    m_shell.platform().records.write(
+        kLoginDatas,
+        QJsonObject{{kUsername, attempt.userName}, {kPassword, kBlank}, {kRemember, kTrue}});
+    m_shell.platform().secrets.write(kLoginDatas, attempt.password, [](SecretStore::Result result) {
+        if (result != SecretStore::Result::Ok)
+            qCInfo(lcApp) << "no protected storage: only the user name is remembered, the "
+                             "password could not be kept";
+    });
+}
+
+void LoginModel::forgetLogin() {
+    m_shell.platform().records.write(
+        kLoginDatas, QJsonObject{{kUsername, kBlank}, {kPassword, kBlank}, {kRemember, kFalse}});
+    m_shell.platform().secrets.remove(kLoginDatas);
+}
+
+void LoginModel::downloadnewversion() {
+    m_shell.client().openUpdateLink(m_shell.platform().urls, m_shell.session().updatedBuild);
+}
+
+bool LoginModel::versionMatches(const QJsonValue& gameversion) {
+    if (gameversion.isString())
+        return gameversion.toString() == kVersionNo;
+    if (gameversion.isDouble())
+        return gameversion.toDouble() == 5.3;
+    return false;
+}
+
+}  // namespace velmora

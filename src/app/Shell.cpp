@@ -1,0 +1,154 @@
+#include "app/Shell.h"
+
+#include "app/GameLauncher.h"
+#include "app/GameScreenModel.h"
+#include "app/LobbyModel.h"
+#include "app/LoginModel.h"
+#include "engine/GameProfile.h"
+#include "platform/KeepAwake.h"
+#include "platform/SoundBoard.h"
+#include "platform/WallClock.h"
+
+Q_LOGGING_CATEGORY(lcApp, "velmora.app", QtInfoMsg)
+
+namespace velmora {
+
+namespace {
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+const char* screenName(Screen screen) {
+    switch (screen) {
+        case Screen::Login:
+            return "Login";
+        case Screen::Lobby:
+            return "Lobby";
+        case Screen::WheelGame:
+            return "WheelGame";
+        case Screen::HorseRaceGame:
+            return "HorseRaceGame";
+        case Screen::ReelGame:
+            return "ReelGame";
+    }
+    return "?";
+}
+}  // namespace
+
+Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* parent)
+    : QObject(parent),
+      m_platform(platform),
+      m_client(platform.transport, platform.random, m_session, std::move(clientSettings)) {
+    m_platform.sounds.setMuteSource([this] { return m_settings.muteSound; });
+    for (int i = 0; i < 3; ++i) {
+        m_rounds[i] = std::make_unique<GameRoundState>();
+        const Screen game = GameProfile::all().at(i)->screen;
+        m_rounds[i]->isShown = [this, game] { return m_screen == game; };
+    }
+    m_login = std::make_unique<LoginModel>(*this);
+    m_lobby = std::make_unique<LobbyModel>(*this);
+    for (int i = 0; i < 3; ++i)
+        m_games[i] = std::make_unique<GameScreenModel>(*this, *GameProfile::all().at(i));
+    m_launcher = std::make_unique<GameLauncher>(*this);
+}
+
+Shell::~Shell() = default;
+
+void Shell::start() {
+    enterScreen(Screen::Login);
+}
+
+int Shell::gameIndex(Screen game) {
+    switch (game) {
+        case Screen::WheelGame:
+            return 0;
+        case Screen::HorseRaceGame:
+            return 1;
+        case Screen::ReelGame:
+            return 2;
+        default:
+            break;
+    }
+    qFatal("not a game screen");
+}
+
+GameRoundState& Shell::roundState(Screen game) {
+    return *m_rounds[gameIndex(game)];
+}
+
+GameScreenModel& Shell::game(Screen game) {
+    return *m_games[gameIndex(game)];
+}
+
+ScreenModel* Shell::modelOf(Screen screen) {
+    switch (screen) {
+        case Screen::Login:
+            return m_login.get();
+        case Screen::Lobby:
+            return m_lobby.get();
+        default:
+            return m_games[gameIndex(screen)].get();
+    }
+}
+
+void Shell::enterScreen(Screen target) {
+    if (hasStarted())
+        modelOf(m_screen)->leave();
+    m_screen = target;
+    const VisitId visit = ++m_visit;
+    qCDebug(lcApp) << "entering" << screenName(target) << "visit" << visit;
+    if (target == Screen::Login)
+        setUpLogin(visit);
+    else
+        modelOf(target)->setUp(visit);
+    // A set-up may itself have moved on to another screen; that change has been announced.
+    if (isCurrent(visit))
+        emit screenChanged(target);
+}
+
+void Shell::setUpLogin(VisitId visit) {
+    // 1. Keep the machine awake.
+    m_platform.keepAwake.hold();
+    // 2. The session and the terminal constants (kVersionNo, kDeviceType are constants here).
+    m_session.resetForLogin();
+    m_login->hideUpdateLink();
+    // 3. The remembered login, then the terminal identity.
+    m_login->setUp(visit);
+    m_login->read_logindetails_fn();
+    m_login->read_lastlogin_remember_fn();
+    // 4. The login screen's controls.
+    m_login->armControls();
+    // 5. Context menus are suppressed by the window itself.
+    // 6. Settings flags.
+    m_settings = SettingsFlags();
+    // 7. Report totals and dates, paging, the selected ticket, the next-draw time.
+    m_reportTotals.reset();
+    m_paging.reset();
+    m_selectedTicket.reset();
+    m_session.nextDrawTime.clear();
+    // 8. Today.
+    m_today.today = m_platform.wallClock.now();
+    findCurrentDate_fn();
+    // 9. Each game's round state.
+    for (auto& round : m_rounds)
+        round->reset();
+    // 10. Sounds, after the first paint: the login screen must show fast.
+    m_soundLoad =
+        m_platform.scheduler.once(Millis(0), [this] { m_platform.sounds.load(loginSoundRoles()); });
+    // 11. Full screen now and on every return to the normal window state.
+    m_watchingDisplay = true;
+    display_toggle_fn();
+}
+
+void Shell::windowStateChangedToNormal() {
+    if (m_watchingDisplay)
+        display_toggle_fn();
+}
+
+void Shell::findCurrentDate_fn() {
+    const QDate date = m_today.today.date();
+    m_today.currentMonth = twoDigits(date.month());
+    m_today.currentDay = twoDigits(date.day());
+}
+
+}  // namespace velmora

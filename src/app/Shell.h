@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/ReportTotals.h"
+#include "app/Screen.h"
+#include "app/Session.h"
+#include "engine/GameRoundState.h"
+#include "net/ServerClient.h"
+#include "platform/Platform.h"
+#include "platform/Scheduler.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+
+namespace velmora {
+
+class LoginModel;
+class LobbyModel;
+class GameScreenModel;
+class GameLauncher;
+struct GameProfile;
+
+// Each entry of a screen is one visit. A reply or a delayed step remembers the visit it was started
+// in and acts only while that visit is still the current one, so leaving a screen and entering it
+// again never lets an old reply act on the new visit.
+using VisitId = quint64;
+
+// A screen's part in a screen change: set up on entry, let go on leaving.
+class ScreenModel {
+public:
+    virtual ~ScreenModel() = default;
+    virtual void setUp(VisitId visit) = 0;
+    virtual void leave() {}
+};
+
+// The outer layer of the terminal: the screen shown, the session and the terminal-wide state, and
+// every screen's model. All screen changes go through enterScreen().
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    Shell(const Platform& platform, ClientSettings clientSettings, QObject* parent = nullptr);
+    ~Shell() override;
+
+    // Program start: the login screen's set-up.
+    void start();
+
+    Screen currentScreen() const { return m_screen; }
+    bool hasStarted() const { return m_visit != 0; }
+    VisitId currentVisit() const { return m_visit; }
+    bool isCurrent(VisitId visit) const { return visit == m_visit; }
+    // The handler, made to do nothing once the visit it belongs to has ended.
+    template <typename... Args>
+    std::function<void(Args...)> guard(VisitId visit, std::function<void(Args...)> handler) const {
+        return [this, visit, handler = std::move(handler)](Args... args) {
+            if (isCurrent(visit))
+                handler(std::forward<Args>(args)...);
+        };
+    }
+    std::function<void()> guard(VisitId visit, std::function<void()> handler) const {
+        return guard<>(visit, std::move(handler));
+    }
+
+    // Leaves the current screen (its leave step) and runs the target's set-up in a new visit.
+    void enterScreen(Screen target);
+
+    // Window requests; the view carries them out.
+    void minimize_game() { emit minimizeRequested(); }
+    void closePagefN() { emit quitRequested(); }
+    void display_toggle_fn() { emit fullScreenRequested(); }
+    // The view reports every change of the window's state back to normal (e.g. restored after
+    // being minimised); the terminal then goes full screen again.
+    void windowStateChangedToNormal();
+
+    // Today's two-digit day and month from `today`.
+    void findCurrentDate_fn();
+
+    const Platform& platform() const { return m_platform; }
+    ServerClient& client() { return m_client; }
+    Session& session() { return m_session; }
+    SettingsFlags& settings() { return m_settings; }
+    PagingState& paging() { return m_paging; }
+    TodayState& today() { return m_today; }
+    std::optional<QString>& selectedTicket() { return m_selectedTicket; }
+    ReportTotals& reportTotals() { return m_reportTotals; }
+    GameRoundState& roundState(Screen game);
+
+    LoginModel& login() { return *m_login; }
+    LobbyModel& lobby() { return *m_lobby; }
+    GameScreenModel& game(Screen game);
+    GameLauncher& launcher() { return *m_launcher; }
+
+signals:
+    void screenChanged(Screen screen);
+    void minimizeRequested();
+    void quitRequested();
+    void fullScreenRequested();
+
+private:
+    friend class LoginModel;
+    void setUpLogin(VisitId visit);
+    ScreenModel* modelOf(Screen screen);
+    static int gameIndex(Screen game);
+
+    Platform m_platform;
+    Session m_session;
+    ServerClient m_client;
+    SettingsFlags m_settings;
+    PagingState m_paging;
+    TodayState m_today;
+    std::optional<QString> m_selectedTicket;
+    ReportTotals m_reportTotals;
+    std::array<std::unique_ptr<GameRoundState>, 3> m_rounds;
+
+    Screen m_screen = Screen::Login;
+    VisitId m_visit = 0;
+    bool m_watchingDisplay = false;
+    TimerHandle m_soundLoad;
+
+    std::unique_ptr<LoginModel> m_login;
+    std::unique_ptr<LobbyModel> m_lobby;
+    std::array<std::unique_ptr<GameScreenModel>, 3> m_games;
+    std::unique_ptr<GameLauncher> m_launcher;
+};
+
+}  // namespace velmora

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include "app/Screen.h"
+#include "engine/Points.h"
+
+namespace velmora {
+
+// A named set of board positions that one group button covers (indexes from 0).
+struct PositionGroup {
+    QString name;
+    QList<int> positions;
+};
+
+// The constants of one game. Exactly three exist, built into the program; read access only.
+struct GameProfile {
+    enum class AutoBuyCondition { PrintOff, AutoBetOn };
+    enum class ClockDisplay {
+        MinutesSecondsSpaced,  // "01 : 59", red under 10 s, with a progress bar
+        PlainSeconds,          // "179", with a dial of one step per second
+        MinutesSeconds,        // "04:59", beside the time of day
+    };
+    enum class NextDrawDisplay {
+        HoursMinutes,
+        HoursMinutesSecondsOnEntry,  // "hh:mm:ss" after entering, "hh:mm" after each draw
+    };
+    enum class MessageSurface { InfoLineAndBanner, MessageBox, InfoLine };
+    enum class DrawPresentation { WheelSpin, HorseRace, ReelSpin };
+
+    // Keys of the game's own fields in the start reply.
+    struct StartReplyKeys {
+        QLatin1StringView winPosition;
+        QLatin1StringView history;
+        QLatin1StringView bonusHistory;
+        QLatin1StringView timeHistory;
+        QLatin1StringView nextDraw;
+        QLatin1StringView horseBets;  // empty where the game has none
+    };
+
+    const Screen screen;
+    const QString gameId;
+    const QString displayName;
+    const int roundSeconds;
+    const int positionCount;
+    const bool showsIndexPlusOne;  // the screen numbers positions from 1
+    const QList<int> chipValues;
+    const int defaultChip;
+    const Points positionLimit;
+    const Points doubleLimit;
+    const QList<PositionGroup> groups;
+    const QList<int> randomPicks;
+    const bool hasBrush;
+    const int moneyDecimals;
+    const int autoBuySecond;
+    const AutoBuyCondition autoBuyCondition;
+    const int resultTries;
+    const int waitRetrySeconds;
+    const int historyLength;  // 0: every entry of the server's list
+    const ClockDisplay clockDisplay;
+    const bool tickSound;
+    const NextDrawDisplay nextDrawDisplay;
+    const MessageSurface messageSurface;
+    const bool settingsPage;  // besides the on-screen Print, Auto-claim and Sound toggles
+    const QString entryBanner;
+    const int entryBannerMs;
+    const DrawPresentation drawPresentation;
+    const StartReplyKeys startKeys;
+    const int nextDrawLength;  // characters of the next-draw time taken from position 11
+
+    // Balance, total-bet and win displays: "0.00" or "0" when empty.
+    QString formatMoney(Points amount) const { return amount.toFixed(moneyDecimals); }
+    // The position as the screen shows it.
+    int displayNumber(int index) const { return showsIndexPlusOne ? index + 1 : index; }
+
+    static const GameProfile& wheel();
+    static const GameProfile& horseRace();
+    static const GameProfile& reel();
+    // The three in lobby order: wheel, horse race, reel.
+    static const QList<const GameProfile*>& all();
+    // Only game screens have a profile; any other screen gives nullptr.
+    static const GameProfile* forScreen(Screen screen);
+    static const GameProfile* forGameId(QStringView gameId);
+};
+
+// Constants of the round that all three games share.
+namespace RoundTimes {
+inline constexpr int kTimeSyncSecond = 25;
+inline constexpr int kLastChanceSecond = 20;
+inline constexpr int kBettingClosesSecond = 10;
+inline constexpr int kFirstResultSecond = 5;
+inline constexpr int kReopenMinimumSeconds = 11;
+}  // namespace RoundTimes
+inline constexpr Points kMinimumTicketTotal = Points::whole(1);
+
+}  // namespace velmora
