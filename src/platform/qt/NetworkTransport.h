@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QStringList>
+
+#include "platform/Transport.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace velmora {
+
+// Form POSTs over QNetworkAccessManager. Certificates are always checked: extra CA files extend
+// the system's trusted set (for a private server's own CA), they never relax the check.
+class NetworkTransport final : public QObject, public Transport {
+    Q_OBJECT
+public:
+    // caCertificateFiles: PEM files of CAs to trust besides the system's. transferTimeoutMs: a
+    // request that sends or receives nothing for this long ends in NetworkError; 0 waits forever.
+    explicit NetworkTransport(const QStringList& caCertificateFiles = {}, int transferTimeoutMs = 0,
+                              QObject* parent = nullptr);
+    ~NetworkTransport() override;
+
+    void post(const QUrl& url, const QByteArray& formBody,
+              std::function<void(RequestOutcome)> onOutcome) override;
+
+    // The files of caCertificateFiles that could not be read or held no PEM certificate.
+    const QStringList& unreadableCertificateFiles() const { return m_unreadable; }
+    qsizetype extraCertificateCount() const { return m_extraCertificates.size(); }
+
+private:
+    void finish(QNetworkReply* reply, bool sslRefused,
+                const std::function<void(RequestOutcome)>& onOutcome);
+
+    QNetworkAccessManager* m_manager;
+    QSslConfiguration m_ssl;
+    QList<QSslCertificate> m_extraCertificates;
+    QStringList m_unreadable;
+    int m_transferTimeoutMs;
+};
+
+}  // namespace velmora
