@@ -1,0 +1,146 @@
+#include "app/ui/GameShellView.h"
+
+#include <QPainter>
+#include <QPropertyAnimation>
+
+#include "app/GameScreenModel.h"
+#include "engine/GameProfile.h"
+#include "ui/ArtworkItem.h"
+#include "ui/GameArt.h"
+#include "ui/IconButtonItem.h"
+#include "ui/LabelItem.h"
+#include "ui/PanelItem.h"
+#include "ui/Theme.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr qreal kHeaderHeight = 96;
+
+// An empty item that only groups children.
+class GroupItem : public QGraphicsObject {
+public:
+    GroupItem(const QRectF& rect, QGraphicsItem* parent) : QGraphicsObject(parent), m_rect(rect) {
+        setFlag(ItemHasNoContents);
+    }
+    QRectF boundingRect() const override { return m_rect; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+
+private:
+    QRectF m_rect;
+};
+
+// A turning arc that says "waiting".
+class SpinnerItem : public QGraphicsObject {
+    Q_OBJECT
+    Q_PROPERTY(qreal angle READ angle WRITE setAngle)
+public:
+    explicit SpinnerItem(QGraphicsItem* parent) : QGraphicsObject(parent) {
+        m_turn = new QPropertyAnimation(this, "angle", this);
+        m_turn->setStartValue(0.0);
+        m_turn->setEndValue(360.0);
+        m_turn->setDuration(1200);
+        m_turn->setLoopCount(-1);
+    }
+    qreal angle() const { return m_angle; }
+    void setAngle(qreal angle) {
+        m_angle = angle;
+        update();
+    }
+    void run(bool running) {
+        if (running)
+            m_turn->start();
+        else
+            m_turn->stop();
+    }
+    QRectF boundingRect() const override { return QRectF(-36, -36, 72, 72); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(theme::panelBorder(), 6, Qt::SolidLine, Qt::RoundCap));
+        painter->drawEllipse(QRectF(-30, -30, 60, 60));
+        painter->setPen(QPen(theme::gold(), 6, Qt::SolidLine, Qt::RoundCap));
+        painter->drawArc(QRectF(-30, -30, 60, 60), int(-m_angle * 16), 100 * 16);
+    }
+
+private:
+    QPropertyAnimation* m_turn;
+    qreal m_angle = 0;
+};
+
+}  // namespace
+
+GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : ScreenView(parent) {
+    const GameProfile& profile = model.profile();
+    const Screen game = profile.screen;
+
+    // Header strip.
+    auto* header =
+        new PanelItem(QRectF(-16, -16, theme::kCanvasWidth + 32, kHeaderHeight + 16), this);
+    header->setFill(theme::backgroundDeep());
+    header->setAcceptedMouseButtons(Qt::NoButton);
+    new ArtworkItem(gameArtwork(game), QString(), QRectF(24, 20, 64, 56), this);
+    auto* name = new LabelItem(QRectF(104, 24, 280, 48), theme::figureFont(44), theme::gold(),
+                               Qt::AlignLeft | Qt::AlignVCenter, this);
+    name->setText(profile.displayName);
+
+    auto caption = [this](const QRectF& rect, const QString& text) {
+        auto* label = new LabelItem(rect, theme::uiFont(14, QFont::Bold), theme::textSecondary(),
+                                    Qt::AlignLeft | Qt::AlignVCenter, this);
+        label->setText(text);
+    };
+    caption(QRectF(416, 24, 256, 16), QStringLiteral("PLAYER"));
+    auto* player = new LabelItem(QRectF(416, 40, 256, 40), theme::uiFont(24, QFont::Bold),
+                                 theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    player->bind(&model.playerName());
+    player->setObjectName(QStringLiteral("playerName"));
+    caption(QRectF(688, 24, 200, 16), QStringLiteral("GAME NO."));
+    auto* number = new LabelItem(QRectF(688, 36, 200, 48), theme::figureFont(44),
+                                 theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    number->bind(&model.gameNumber());
+    number->setObjectName(QStringLiteral("gameNumber"));
+
+    // Switch icons, then minimise and close at the corner.
+    qreal x = theme::kCanvasWidth - theme::kMargin - 48 - 16 - 48 - 32 - 48;
+    const QList<Screen> targets = model.switchTargets();
+    for (auto it = targets.crbegin(); it != targets.crend(); ++it) {
+        auto* icon = new IconButtonItem(&model.switchIcon(*it), gameArtwork(*it), 48, this);
+        icon->setIconScale(0.72);
+        icon->setAccent(theme::gold());
+        icon->setPos(x, theme::kMargin);
+        if (const GameProfile* other = GameProfile::forScreen(*it))
+            icon->setObjectName(QStringLiteral("switch ") % other->displayName);
+        m_switchIcons.insert(*it, icon);
+        x -= 48 + 16;
+    }
+    addWindowButtons(model.minimise(), model.close());
+
+    m_centre = new GroupItem(
+        QRectF(0, kHeaderHeight, theme::kCanvasWidth, theme::kCanvasHeight - kHeaderHeight), this);
+    m_centre->setObjectName(QStringLiteral("centre"));
+
+    // Loading page: covers everything, swallows presses, shows a spinner.
+    auto* loading = new PanelItem(QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight), this);
+    loading->setFill(theme::backgroundDeep());
+    loading->setZValue(1000);
+    loading->setObjectName(QStringLiteral("loadingPage"));
+    auto* card = new PanelItem(QRectF(0, 0, 400, 224), loading);
+    card->setPos((theme::kCanvasWidth - 400) / 2.0, (theme::kCanvasHeight - 224) / 2.0);
+    auto* spinner = new SpinnerItem(card);
+    spinner->setPos(200, 80);
+    auto* text =
+        new LabelItem(QRectF(24, 136, 352, 40), theme::uiFont(theme::kTitleSize, QFont::Bold),
+                      theme::textPrimary(), Qt::AlignCenter, card);
+    text->setText(QStringLiteral("Loading the game"));
+    auto* hint = new LabelItem(QRectF(24, 176, 352, 24), theme::uiFont(theme::kLabelSize),
+                               theme::textSecondary(), Qt::AlignCenter, card);
+    hint->setText(QStringLiteral("Asking the game server"));
+    loading->bind(&model.loadingPage());
+    spinner->run(model.loadingPage().isShown());
+    connect(&model.loadingPage(), &Visibility::shownChanged, spinner, &SpinnerItem::run);
+    m_loading = loading;
+}
+
+}  // namespace velmora
+
+#include "GameShellView.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMap>
+
+#include "app/Screen.h"
+#include "ui/ScreenView.h"
+
+namespace velmora {
+
+class GameScreenModel;
+class IconButtonItem;
+class PanelItem;
+
+// The frame every game screen shares: the game's name, player and game number at the top, the
+// switch icons of the other two games, minimise and close, and the loading page that covers the
+// screen while a switch waits. The centre is left empty for the game's own board and draw.
+class GameShellView : public ScreenView {
+    Q_OBJECT
+public:
+    explicit GameShellView(GameScreenModel& model, QGraphicsItem* parent = nullptr);
+
+    // The area below the header, for the game's own items.
+    QGraphicsObject* centre() const { return m_centre; }
+    IconButtonItem* switchIcon(Screen other) const { return m_switchIcons.value(other); }
+    QGraphicsObject* loadingPage() const { return m_loading; }
+
+private:
+    QGraphicsObject* m_centre;
+    QGraphicsObject* m_loading;
+    QMap<Screen, IconButtonItem*> m_switchIcons;
+};
+
+}  // namespace velmora

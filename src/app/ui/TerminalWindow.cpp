@@ -1,0 +1,78 @@
+#include "app/ui/TerminalWindow.h"
+
+#include <QCoreApplication>
+
+#include "app/GameScreenModel.h"
+#include "app/LobbyModel.h"
+#include "app/LoginModel.h"
+#include "app/Shell.h"
+#include "app/ui/GameShellView.h"
+#include "app/ui/LobbyView.h"
+#include "app/ui/LoginView.h"
+
+namespace velmora {
+
+TerminalWindow::TerminalWindow(Shell& shell, Stage::Mode mode, QObject* parent)
+    : QObject(parent), m_shell(shell), m_stage(std::make_unique<Stage>(mode)) {
+    connect(&shell, &Shell::screenChanged, this, &TerminalWindow::show);
+    connect(&shell, &Shell::fullScreenRequested, m_stage.get(), &Stage::present);
+    connect(&shell, &Shell::minimizeRequested, m_stage.get(), &Stage::minimise);
+    connect(&shell, &Shell::quitRequested, this, &TerminalWindow::quit);
+    connect(m_stage.get(), &Stage::restoredToNormal, &shell, &Shell::windowStateChangedToNormal);
+    if (shell.hasStarted())
+        show(shell.currentScreen());
+    else
+        show(Screen::Login);
+}
+
+TerminalWindow::~TerminalWindow() {
+    // The views go before the stage's scene, which would otherwise delete them itself.
+    for (ScreenView* view : std::as_const(m_views))
+        delete view;
+}
+
+ScreenView* TerminalWindow::view(Screen screen) {
+    if (ScreenView* built = m_views.value(screen))
+        return built;
+    ScreenView* built = nullptr;
+    switch (screen) {
+        case Screen::Login:
+            built = new LoginView(m_shell.login());
+            break;
+        case Screen::Lobby:
+            built = new LobbyView(m_shell.lobby());
+            break;
+        case Screen::WheelGame:
+        case Screen::HorseRaceGame:
+        case Screen::ReelGame:
+            built = new GameShellView(m_shell.game(screen));
+            break;
+    }
+    built->setVisible(false);
+    m_stage->stageScene()->addItem(built);
+    m_views.insert(screen, built);
+    return built;
+}
+
+void TerminalWindow::show(Screen screen) {
+    ScreenView* next = view(screen);
+    if (next == m_current)
+        return;
+    if (m_current) {
+        // A field of the screen left must not keep the keyboard.
+        if (QGraphicsItem* focus = m_stage->stageScene()->focusItem())
+            focus->clearFocus();
+        m_current->setVisible(false);
+    }
+    m_current = next;
+    m_current->setVisible(true);
+    m_current->shown();
+}
+
+void TerminalWindow::quit() {
+    m_stage->close();
+    emit quitRequested();
+    QCoreApplication::quit();
+}
+
+}  // namespace velmora

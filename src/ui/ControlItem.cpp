@@ -1,0 +1,107 @@
+#include "ui/ControlItem.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPropertyAnimation>
+
+#include "app/Controls.h"
+#include "ui/Theme.h"
+
+namespace velmora {
+
+ControlItem::ControlItem(Action* action, const QSizeF& size, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_action(action), m_size(size) {
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptTouchEvents(false);  // touches arrive as synthesised left presses
+    if (m_action) {
+        connect(m_action, &Action::armedChanged, this, &ControlItem::showArmed);
+        setOpacity(m_action->isArmed() ? 1.0 : theme::kDisabledOpacity);
+    } else {
+        setOpacity(theme::kDisabledOpacity);
+    }
+}
+
+bool ControlItem::isArmed() const {
+    return m_action && m_action->isArmed();
+}
+
+void ControlItem::setSize(const QSizeF& size) {
+    if (size == m_size)
+        return;
+    prepareGeometryChange();
+    m_size = size;
+}
+
+QRectF ControlItem::boundingRect() const {
+    // Grow a small control's hit area around its centre to at least 48 x 48 units.
+    QRectF rect = visualRect();
+    const qreal growX = qMax<qreal>(0, (theme::kMinHit - rect.width()) / 2);
+    const qreal growY = qMax<qreal>(0, (theme::kMinHit - rect.height()) / 2);
+    return rect.adjusted(-growX, -growY, growX, growY);
+}
+
+QPainterPath ControlItem::shape() const {
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void ControlItem::showArmed(bool armed) {
+    if (!armed)
+        setPressed(false);
+    auto* fade = new QPropertyAnimation(this, "opacity", this);
+    fade->setDuration(150);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    fade->setEndValue(armed ? 1.0 : theme::kDisabledOpacity);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ControlItem::setPressed(bool pressed) {
+    if (pressed != m_pressed) {
+        m_pressed = pressed;
+        update();
+    }
+}
+
+void ControlItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // Accept even while disarmed, so a press on a resting control does not fall through to
+    // whatever lies beneath it.
+    event->accept();
+    setPressed(isArmed());
+}
+
+void ControlItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+    setPressed(isArmed() && boundingRect().contains(event->pos()));
+}
+
+void ControlItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    const bool inside = boundingRect().contains(event->pos());
+    const bool wasPressed = m_pressed;
+    setPressed(false);
+    if (event->button() == Qt::LeftButton && inside && wasPressed && m_action) {
+        QPointer<ControlItem> self(this);
+        m_action->press();  // may replace the whole screen, this item included
+        if (self)
+            emit pressed();
+    }
+}
+
+void ControlItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+    // A quick second tap is a second press, not a gesture of its own.
+    mousePressEvent(event);
+}
+
+void ControlItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
+    event->accept();  // no menus on the stage
+}
+
+bool ControlItem::sceneEvent(QEvent* event) {
+    if (event->type() == QEvent::UngrabMouse)
+        setPressed(false);  // e.g. a popup took the mouse while this control was held
+    return QGraphicsObject::sceneEvent(event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#include "ui/LabelItem.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "app/Controls.h"
+
+namespace velmora {
+
+LabelItem::LabelItem(const QRectF& rect, const QFont& font, const QColor& color,
+                     Qt::Alignment alignment, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_rect(rect), m_font(font), m_color(color), m_alignment(alignment) {
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void LabelItem::bind(TextValue* value) {
+    if (m_value)
+        disconnect(m_value, nullptr, this, nullptr);
+    m_value = value;
+    if (!value)
+        return;
+    connect(value, &TextValue::textChanged, this, &LabelItem::setText);
+    setText(value->text());
+}
+
+void LabelItem::setText(const QString& text) {
+    if (text != m_text) {
+        m_text = text;
+        update();
+    }
+}
+
+void LabelItem::setColor(const QColor& color) {
+    m_color = color;
+    update();
+}
+
+void LabelItem::setFont(const QFont& font) {
+    m_font = font;
+    update();
+}
+
+void LabelItem::setWordWrap(bool wrap) {
+    m_wrap = wrap;
+    update();
+}
+
+void LabelItem::setRect(const QRectF& rect) {
+    prepareGeometryChange();
+    m_rect = rect;
+}
+
+void LabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (m_text.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->setFont(m_font);
+    painter->setPen(m_color);
+    if (m_wrap) {
+        painter->drawText(m_rect, int(m_alignment) | Qt::TextWordWrap, m_text);
+        return;
+    }
+    const QFontMetricsF metrics(m_font);
+    painter->drawText(m_rect, int(m_alignment) | Qt::TextSingleLine,
+                      metrics.elidedText(m_text, Qt::ElideRight, m_rect.width()));
+}
+
+}  // namespace velmora

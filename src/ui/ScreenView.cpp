@@ -1,0 +1,35 @@
+#include "ui/ScreenView.h"
+
+#include "ui/ArtworkItem.h"
+#include "ui/IconButtonItem.h"
+#include "ui/Theme.h"
+
+namespace velmora {
+
+ScreenView::ScreenView(QGraphicsItem* parent) : QGraphicsObject(parent) {
+    setFlag(ItemHasNoContents);
+    new ArtworkItem(QStringLiteral(":/assets/backgrounds/stage.svg"), QString(), boundingRect(),
+                    this);
+}
+
+QRectF ScreenView::boundingRect() const {
+    return QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight);
+}
+
+void ScreenView::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
+
+void ScreenView::addWindowButtons(Action& minimise, Action& close) {
+    const qreal top = theme::kMargin;
+    const qreal right = theme::kCanvasWidth - theme::kMargin;
+    auto* closeButton =
+        new IconButtonItem(&close, IconButtonItem::icon(QStringLiteral("close")), 48, this);
+    closeButton->setPos(right - 48, top);
+    closeButton->setAccent(theme::error());
+    closeButton->setObjectName(QStringLiteral("close"));
+    auto* minimiseButton =
+        new IconButtonItem(&minimise, IconButtonItem::icon(QStringLiteral("minimise")), 48, this);
+    minimiseButton->setPos(right - 48 - 16 - 48, top);
+    minimiseButton->setObjectName(QStringLiteral("minimise"));
+}
+
+}  // namespace velmora

@@ -1,0 +1,89 @@
+#include "ui/Stage.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include "ui/Theme.h"
+
+namespace velmora {
+
+Stage::Stage(Mode mode, QWidget* parent) : QGraphicsView(parent), m_mode(mode) {
+    m_scene.setSceneRect(0, 0, theme::kCanvasWidth, theme::kCanvasHeight);
+    m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);  // few items, many of them moving
+    m_scene.setBackgroundBrush(theme::backgroundDeep());
+    setScene(&m_scene);
+
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                   QPainter::TextAntialiasing);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
+    // No menus: right presses still reach the scene as presses, but never as menu requests.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    setWindowTitle(QStringLiteral("Velmora Terminal"));
+    setMinimumSize(320, 180);
+    fitCanvas();
+}
+
+QTransform Stage::canvasTransform(const QSize& viewport) {
+    return QTransform::fromScale(qreal(viewport.width()) / theme::kCanvasWidth,
+                                 qreal(viewport.height()) / theme::kCanvasHeight);
+}
+
+void Stage::fitCanvas() {
+    setTransform(canvasTransform(viewport()->size()));
+    // With the scene exactly the viewport's size, no scrolling offset may remain.
+    centerOn(QPointF(theme::kCanvasWidth / 2.0, theme::kCanvasHeight / 2.0));
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void Stage::present() {
+    if (m_mode == Mode::Windowed) {
+        if (!m_presented)
+            resize(theme::kCanvasWidth, theme::kCanvasHeight);
+        m_presented = true;
+        showNormal();
+        return;
+    }
+    m_presented = true;
+    QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (target)
+        setGeometry(target->geometry());
+    showFullScreen();
+}
+
+void Stage::minimise() {
+    showMinimized();
+}
+
+void Stage::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    fitCanvas();
+}
+
+void Stage::changeEvent(QEvent* event) {
+    QGraphicsView::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Restored after a minimise, or un-maximised by a window manager. Reported a turn later,
+    // since the window system is still applying the state it just announced.
+    if ((windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen | Qt::WindowMaximized)) == 0)
+        QTimer::singleShot(0, this, &Stage::restoredToNormal);
+}
+
+void Stage::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+}  // namespace velmora

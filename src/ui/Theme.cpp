@@ -1,0 +1,63 @@
+#include "ui/Theme.h"
+
+#include <QStringList>
+
+namespace velmora::theme {
+
+namespace {
+QString cssColor(const QColor& color) {
+    return color.name(QColor::HexRgb);
+}
+}  // namespace
+
+QFont uiFont(int pixelSize, QFont::Weight weight) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setHintingPreference(QFont::PreferNoHinting);  // the stage scales text; keep shapes true
+    return font;
+}
+
+QFont figureFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Bebas Neue"), QStringLiteral("Inter"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QString widgetStyleSheet() {
+    const QString text = cssColor(textPrimary());
+    const QString secondary = cssColor(textSecondary());
+    const QString field = cssColor(fieldFill());
+    const QString border = cssColor(panelBorder());
+    const QString panel = cssColor(panelFill());
+    const QString accent = cssColor(gold());
+    return QStringLiteral("QLineEdit { background: ") % field % QStringLiteral("; color: ") % text %
+           QStringLiteral("; border: 1px solid ") % border %
+           QStringLiteral("; border-radius: 8px; padding: 0 12px; selection-background-color: ") %
+           accent % QStringLiteral("; selection-color: #1A1300; }") %
+           QStringLiteral("QLineEdit:focus { border: 2px solid ") % accent % QStringLiteral("; }") %
+           QStringLiteral("QTableWidget { background: ") % field % QStringLiteral("; color: ") %
+           text % QStringLiteral("; border: 1px solid ") % border %
+           QStringLiteral("; border-radius: 8px; gridline-color: ") % border %
+           QStringLiteral("; alternate-background-color: ") % panel %
+           QStringLiteral("; selection-background-color: ") % border % QStringLiteral("; }") %
+           QStringLiteral("QHeaderView::section { background: ") % panel %
+           QStringLiteral("; color: ") % secondary %
+           QStringLiteral("; border: none; border-bottom: 1px solid ") % border %
+           QStringLiteral("; padding: 0 8px; }") %
+           QStringLiteral("QTableCornerButton::section { background: ") % panel %
+           QStringLiteral("; border: none; }") %
+           QStringLiteral("QScrollBar:vertical { background: ") % field %
+           QStringLiteral("; width: 12px; margin: 0; }") %
+           QStringLiteral("QScrollBar::handle:vertical { background: ") % border %
+           QStringLiteral("; border-radius: 6px; min-height: 32px; }") %
+           QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
+}
+
+}  // namespace velmora::theme
