@@ -1,0 +1,127 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/qt/JsonFileRecordStore.h"
+
+using namespace velmora;
+
+class TestJsonFileRecordStore : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString folder() const { return m_dir.filePath(QStringLiteral("records")); }
+    static QJsonObject loginRecord() {
+        return {{QStringLiteral("username"), QStringLiteral("shop 12")},
+                {QStringLiteral("password"), QStringLiteral(" ")},
+                {QStringLiteral("remember"), QStringLiteral("true")}};
+    }
+    void writeRaw(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(folder());
+        QFile file(QDir(folder()).filePath(name + QStringLiteral(".json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        QDir(folder()).removeRecursively();
+    }
+
+    void roundTripCreatesTheFolderAndSurvivesANewInstance() {
+        {
+            JsonFileRecordStore store(folder());
+            QVERIFY(!QFileInfo::exists(folder()));
+            QVERIFY(store.write(QStringLiteral("loginDatas"), loginRecord()));
+            QCOMPARE(store.read(QStringLiteral("loginDatas")), loginRecord());
+        }
+        JsonFileRecordStore again(folder());
+        QCOMPARE(again.read(QStringLiteral("loginDatas")), loginRecord());
+        QVERIFY(!again.read(QStringLiteral("storeID")).has_value());
+    }
+
+    void writeReplacesTheWholeRecordAndLeavesNoTemporaryFile() {
+        JsonFileRecordStore store(folder());
+        QVERIFY(store.write(QStringLiteral("storeID"),
+                            {{QStringLiteral("loginStoreID"), QStringLiteral("true")},
+                             {QStringLiteral("store_id"), QStringLiteral("k1700000000000q42")}}));
+        const QJsonObject replacement{{QStringLiteral("store_id"), QStringLiteral("x")}};
+        QVERIFY(store.write(QStringLiteral("storeID"), replacement));
+        QCOMPARE(store.read(QStringLiteral("storeID")), replacement);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("storeID.json")});
+    }
+
+    void unreadableContentReadsAsNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("cut off mid-write") << QByteArray("{\"username\": \"sho");
+        QTest::newRow("not JSON") << QByteArray("\x00\xff\xfe garbage", 12);
+        QTest::newRow("an array, not an object") << QByteArray("[\"username\"]");
+        QTest::newRow("a bare value") << QByteArray("42");
+    }
+    void unreadableContentReadsAsNothing() {
+        QFETCH(QByteArray, bytes);
+        writeRaw(QStringLiteral("loginDatas"), bytes);
+        JsonFileRecordStore store(folder());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("loginDatas")));
+        QVERIFY(!store.read(QStringLiteral("loginDatas")).has_value());
+        // A good write repairs it.
+        QVERIFY(store.write(QStringLiteral("loginDatas"), loginRecord()));
+        QCOMPARE(store.read(QStringLiteral("loginDatas")), loginRecord());
+    }
+
+    void unsafeNamesAreRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("parent folder") << QStringLiteral("../escaped");
+        QTest::newRow("absolute path") << QStringLiteral("/tmp/escaped");
+        QTest::newRow("sub folder") << QStringLiteral("a/b");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("hidden") << QStringLiteral(".loginDatas");
+        QTest::newRow("space") << QStringLiteral("login Datas");
+        QTest::newRow("backslash") << QStringLiteral("a\\b");
+        QTest::newRow("non-ASCII letter") << QStringLiteral("log\u00efn");
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QTest::newRow("too long") << QString(65, u'a');
+    }
+    void unsafeNamesAreRefused() {
+        QFETCH(QString, name);
+        JsonFileRecordStore store(folder());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unsafe name")));
+        QVERIFY(!store.write(name, loginRecord()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unsafe name")));
+        QVERIFY(!store.read(name).has_value());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("escaped.json"))));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/escaped.json")));
+        QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+    }
+
+    void unwritableFolderFailsWithoutCrashing() {
+        // A file where the folder should be: neither the folder nor the record can be made.
+        QFile blocker(folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        JsonFileRecordStore store(folder());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot")));
+        QVERIFY(!store.write(QStringLiteral("storeID"), loginRecord()));
+        QVERIFY(!store.read(QStringLiteral("storeID")).has_value());
+        QFile::remove(folder());
+    }
+
+    void defaultFolderIsTheApplicationDataFolder() {
+        QCoreApplication::setApplicationName(QStringLiteral("velmora-terminal"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+        JsonFileRecordStore store;
+        QCOMPARE(store.folder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QVERIFY(store.folder().endsWith(QStringLiteral("velmora-terminal")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonFileRecordStore)
+#include "tst_jsonfilerecordstore.moc"
