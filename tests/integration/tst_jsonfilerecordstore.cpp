@@ -55,6 +55,12 @@ private Q_SLOTS:
         QCOMPARE(store.read(QStringLiteral("storeID")), replacement);
         QCOMPARE(QDir(folder()).entryList(QDir::Files),
                  QStringList{QStringLiteral("storeID.json")});
+        // Readable by this system user only.
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFileInfo(QDir(folder()).filePath(QStringLiteral("storeID.json"))).permissions() &
+                     others,
+                 QFileDevice::Permissions());
     }
 
     void unreadableContentReadsAsNothing_data() {

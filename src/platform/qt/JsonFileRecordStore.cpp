@@ -77,6 +77,8 @@ bool JsonFileRecordStore::write(const QString& name, const QJsonObject& record) 
         qCWarning(lcRecords) << "cannot write record" << name << ':' << file.errorString();
         return false;
     }
+    // The records name the shop's login and the terminal: for this system user only.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = QJsonDocument(record).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcRecords) << "cannot write record" << name << ':' << file.errorString();
