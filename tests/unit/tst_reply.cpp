@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <type_traits>
 
 #include "net/Reply.h"
 
@@ -16,6 +17,19 @@ Reply decoded(const char* json) {
     if (!reply)
         qFatal("fixture is not a JSON object: %s", json);
     return *reply;
+}
+
+// A getter's result as text, so a failure shows both sides, absent included.
+template <typename T>
+QString describe(const std::optional<T>& value) {
+    if (!value)
+        return QStringLiteral("(absent)");
+    if constexpr (std::is_same_v<T, Points>)
+        return value->toShortest() + QStringLiteral(" points");
+    else if constexpr (std::is_same_v<T, QString>)
+        return u'"' + *value + u'"';
+    else
+        return QString::number(*value, 'g', 17);
 }
 
 // One reply with every kind of value the getters meet.
@@ -130,7 +144,7 @@ void TestReply::text_data() {
 void TestReply::text() {
     QFETCH(QString, key);
     QFETCH(std::optional<QString>, text);
-    QCOMPARE(decoded(kSample).text(key), text);
+    QCOMPARE(describe(decoded(kSample).text(key)), describe(text));
 }
 
 void TestReply::number_data() {
@@ -150,7 +164,7 @@ void TestReply::number_data() {
 void TestReply::number() {
     QFETCH(QString, key);
     QFETCH(std::optional<double>, number);
-    QCOMPARE(decoded(kSample).number(key), number);
+    QCOMPARE(describe(decoded(kSample).number(key)), describe(number));
 }
 
 void TestReply::integer_data() {
@@ -171,7 +185,7 @@ void TestReply::integer_data() {
 void TestReply::integer() {
     QFETCH(QString, key);
     QFETCH(std::optional<qint64>, integer);
-    QCOMPARE(decoded(kSample).integer(key), integer);
+    QCOMPARE(describe(decoded(kSample).integer(key)), describe(integer));
 }
 
 void TestReply::points_data() {
@@ -190,7 +204,7 @@ void TestReply::points_data() {
 void TestReply::points() {
     QFETCH(QString, key);
     QFETCH(std::optional<Points>, points);
-    QVERIFY(decoded(kSample).points(key) == points);
+    QCOMPARE(describe(decoded(kSample).points(key)), describe(points));
 }
 
 void TestReply::lists() {

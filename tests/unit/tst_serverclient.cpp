@@ -64,6 +64,8 @@ private slots:
     void requestUrl_data();
     void requestUrl();
     void tokenCannotAddQueryKeys();
+    void baseWithTrailingSlash();
+    void secondOutcomeFromABrokenTransportIsDropped();
     void loginTakesAFreshFractionEachCall();
     void body_data();
     void body();
@@ -219,6 +221,36 @@ void TestServerClient::tokenCannotAddQueryKeys() {
     QCOMPARE(query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
     QCOMPARE(query.queryItemValue(QStringLiteral("api_token"), QUrl::FullyDecoded), f.session.api);
     QVERIFY(!url.hasFragment());
+}
+
+void TestServerClient::baseWithTrailingSlash() {
+    Fixture f(false, QStringLiteral(" games.example/ "));
+    QCOMPARE(f.client.requestUrl(Endpoint::Account, true, std::nullopt).toEncoded(),
+             QByteArray("https://games.example/game/account?api_token="));
+    QCOMPARE(f.client.updateLink(QStringLiteral("b1")).toEncoded(),
+             QByteArray("https://games.example/games/b1.apk"));
+}
+
+void TestServerClient::secondOutcomeFromABrokenTransportIsDropped() {
+    // Delivers every outcome twice, as a faulty transport might.
+    struct TwiceTransport : Transport {
+        void post(const QUrl&, const QByteArray&,
+                  std::function<void(RequestOutcome)> onOutcome) override {
+            handler = std::move(onOutcome);
+        }
+        std::function<void(RequestOutcome)> handler;
+    } transport;
+    FakeRandom random;
+    Session session;
+    ServerClient client(transport, random, session, ClientSettings{kBase, false});
+    int calls = 0;
+    client.post(Endpoint::Account, true, std::nullopt, FormFields(),
+                [&](const RequestOutcome&) { ++calls; });
+    transport.handler(RequestOutcome::completedWith(QStringLiteral("{}")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("second outcome dropped")));
+    transport.handler(RequestOutcome::networkError());
+    QCOMPARE(calls, 1);
 }
 
 void TestServerClient::loginTakesAFreshFractionEachCall() {
