@@ -34,14 +34,16 @@ public:
                  ClientSettings settings);
 
     // Sends exactly one POST. secure: what the calling screen asks for (isSecureFor()); page: for
-    // the paged endpoints. The handler gets exactly one outcome, later, on the event thread.
+    // the paged endpoints, ignored by the others. Fields the endpoint does not take are left out
+    // with a warning. The handler gets exactly one outcome, later, on the event thread.
     void post(Endpoint endpoint, bool secure, std::optional<int> page, const FormFields& fields,
               Handler handler);
 
     // The address of a request: scheme, server base, path and query.
     QUrl requestUrl(Endpoint endpoint, bool secure, std::optional<int> page) const;
 
-    // The download address of a newer build; the build name is one encoded path segment.
+    // The download address of a newer build; the build name is one encoded path segment. Empty
+    // when the name is blank: there is nothing to download then, and nothing is opened.
     QUrl updateLink(const QString& buildName) const;
     void openUpdateLink(UrlOpener& opener, const QString& buildName) const;
 
