@@ -78,8 +78,20 @@ void Stage::changeEvent(QEvent* event) {
         return;
     // Restored after a minimise, or un-maximised by a window manager. Reported a turn later,
     // since the window system is still applying the state it just announced.
-    if ((windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen | Qt::WindowMaximized)) == 0)
-        QTimer::singleShot(0, this, &Stage::restoredToNormal);
+    // One report per return, however many state events the window system sends for it.
+    if (isNormalState() && !m_restorePending) {
+        m_restorePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_restorePending = false;
+            if (isNormalState())
+                emit restoredToNormal();
+        });
+    }
+}
+
+bool Stage::isNormalState() const {
+    return (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen | Qt::WindowMaximized)) ==
+           0;
 }
 
 void Stage::contextMenuEvent(QContextMenuEvent* event) {

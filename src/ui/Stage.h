@@ -42,10 +42,12 @@ protected:
 
 private:
     void fitCanvas();
+    bool isNormalState() const;
 
     QGraphicsScene m_scene;
     Mode m_mode;
     bool m_presented = false;
+    bool m_restorePending = false;
 };
 
 }  // namespace velmora

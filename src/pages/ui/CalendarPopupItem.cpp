@@ -27,9 +27,11 @@ CalendarPopupItem::CalendarPopupItem(DatePickerModel* picker, QGraphicsItem* par
     auto* previous =
         new IconButtonItem(&m_previous, IconButtonItem::icon(QStringLiteral("prev")), 48, this);
     previous->setPos(16, kHeaderTop);
+    previous->setObjectName(QStringLiteral("previousMonth"));
     auto* next =
         new IconButtonItem(&m_next, IconButtonItem::icon(QStringLiteral("next")), 48, this);
     next->setPos(kWidth - 16 - 48, kHeaderTop);
+    next->setObjectName(QStringLiteral("nextMonth"));
     m_month = new LabelItem(QRectF(72, kHeaderTop, kWidth - 144, 48),
                             theme::uiFont(theme::kBodySize, QFont::Bold), theme::textPrimary(),
                             Qt::AlignCenter, this);
@@ -39,9 +41,11 @@ CalendarPopupItem::CalendarPopupItem(DatePickerModel* picker, QGraphicsItem* par
     auto* close = new ButtonItem(&m_close, QStringLiteral("Close"), QSizeF(buttonWidth, 48),
                                  ButtonItem::Kind::Secondary, this);
     close->setPos(kPad, buttonTop);
+    close->setObjectName(QStringLiteral("close"));
     auto* apply = new ButtonItem(&m_apply, QStringLiteral("Apply"), QSizeF(buttonWidth, 48),
                                  ButtonItem::Kind::Main, this);
     apply->setPos(kPad + buttonWidth + 16, buttonTop);
+    apply->setObjectName(QStringLiteral("apply"));
 
     if (m_picker) {
         DatePickerModel* model = m_picker;

@@ -1,0 +1,239 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "GuiTestSupport.h"
+#include "app/Controls.h"
+#include "ui/ArtworkCache.h"
+#include "ui/ButtonItem.h"
+#include "ui/IconButtonItem.h"
+#include "ui/LabelItem.h"
+#include "ui/PanelItem.h"
+#include "ui/RowListItem.h"
+#include "ui/Stage.h"
+#include "ui/TextInputItem.h"
+#include "ui/Theme.h"
+#include "ui/ToggleItem.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// A stage shown at the design size, with items placed on it by the test.
+struct StageFixture {
+    Stage stage{Stage::Mode::Windowed};
+    StageFixture() {
+        stage.present();
+        if (!QTest::qWaitForWindowExposed(&stage))
+            qWarning("the stage was not exposed");
+    }
+    template <typename T>
+    T* place(T* item, QPointF pos) {
+        item->setPos(pos);
+        stage.stageScene()->addItem(item);
+        return item;
+    }
+};
+
+}  // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+private slots:
+    void buttonPressReachesItsAction_data();
+    void buttonPressReachesItsAction();
+    void disarmedButtonShowsItDoesNotAnswer();
+    void smallControlsStillTakeAFinger();
+    void toggleFollowsItsModel();
+    void textInputIsBoundBothWays();
+    void passwordInputHidesWhatIsTyped();
+    void labelAndPanelFollowTheirModels();
+    void rowListShowsRows();
+    void artworkIsRenderedOncePerSize();
+};
+
+void TestControls::buttonPressReachesItsAction_data() {
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releaseOutside");
+    QTest::addColumn<int>("expectedRuns");
+    QTest::newRow("armed, left click") << true << Qt::LeftButton << false << 1;
+    QTest::newRow("disarmed, left click") << false << Qt::LeftButton << false << 0;
+    QTest::newRow("armed, right click") << true << Qt::RightButton << false << 0;
+    QTest::newRow("armed, dragged off before release") << true << Qt::LeftButton << true << 0;
+}
+
+void TestControls::buttonPressReachesItsAction() {
+    QFETCH(bool, armed);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, releaseOutside);
+    QFETCH(int, expectedRuns);
+
+    StageFixture f;
+    Action action;
+    int runs = 0;
+    action.arm([&runs] { ++runs; });
+    if (!armed)
+        action.disarm();
+    auto* item =
+        f.place(new ButtonItem(&action, QStringLiteral("Bet"), QSizeF(200, 56)), QPointF(400, 300));
+
+    const QPoint centre = viewPointOf(f.stage, item);
+    if (releaseOutside) {
+        QTest::mousePress(f.stage.viewport(), button, Qt::NoModifier, centre);
+        QVERIFY(item->isPressed());
+        QTest::mouseMove(f.stage.viewport(), QPoint(20, 20));
+        QTest::mouseRelease(f.stage.viewport(), button, Qt::NoModifier, QPoint(20, 20));
+    } else {
+        QTest::mouseClick(f.stage.viewport(), button, Qt::NoModifier, centre);
+    }
+    QCOMPARE(runs, expectedRuns);
+    QVERIFY(!item->isPressed());
+}
+
+void TestControls::disarmedButtonShowsItDoesNotAnswer() {
+    StageFixture f;
+    Action action;
+    action.arm([] {});
+    auto* item = f.place(new ButtonItem(&action, QStringLiteral("VIEW"), QSizeF(160, 48)),
+                         QPointF(100, 100));
+    QCOMPARE(item->opacity(), 1.0);
+    QVERIFY(item->isLit());
+
+    const QImage armedLook = grabStage(f.stage, QStringLiteral("button-armed"));
+    action.disarm();
+    QTRY_COMPARE(item->opacity(), theme::kDisabledOpacity);
+    QVERIFY(!item->isLit());
+    const QImage restingLook = grabStage(f.stage, QStringLiteral("button-disarmed"));
+    QVERIFY(armedLook != restingLook);
+
+    // Arming it again brings it back, and a press runs the new handler once.
+    int runs = 0;
+    action.arm([&runs] { ++runs; });
+    action.arm([&runs] { ++runs; });
+    QTRY_COMPARE(item->opacity(), 1.0);
+    clickOn(f.stage, item);
+    QCOMPARE(runs, 1);
+}
+
+void TestControls::smallControlsStillTakeAFinger() {
+    StageFixture f;
+    Action action;
+    int runs = 0;
+    action.arm([&runs] { ++runs; });
+    auto* icon =
+        f.place(new IconButtonItem(&action, IconButtonItem::icon(QStringLiteral("close")), 32),
+                QPointF(600, 400));
+    QVERIFY(icon->boundingRect().width() >= theme::kMinHit);
+    QVERIFY(icon->boundingRect().height() >= theme::kMinHit);
+
+    // A press 7 units outside the drawn 32-unit ring still lands on it.
+    const QPointF nearEdge = icon->mapToScene(QPointF(-7, 16));
+    QTest::mouseClick(f.stage.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      f.stage.mapFromScene(nearEdge));
+    QCOMPARE(runs, 1);
+}
+
+void TestControls::toggleFollowsItsModel() {
+    StageFixture f;
+    Toggle toggle;
+    toggle.arm([&toggle] { toggle.setOn(!toggle.isOn()); });
+    auto* item = f.place(new ToggleItem(&toggle, QStringLiteral("Remember me"), QSizeF(320, 48)),
+                         QPointF(100, 100));
+    const QImage offLook = grabStage(f.stage, QStringLiteral("toggle-off"));
+    clickOn(f.stage, item);
+    QVERIFY(toggle.isOn());
+    QVERIFY(item->isOn());
+    const QImage onLook = grabStage(f.stage, QStringLiteral("toggle-on"));
+    QVERIFY(offLook != onLook);
+
+    toggle.setOn(false);  // the model decides; the item shows
+    QVERIFY(!item->isOn());
+}
+
+void TestControls::textInputIsBoundBothWays() {
+    StageFixture f;
+    TextValue value;
+    value.setText(QStringLiteral("shop"));
+    auto* input = f.place(new TextInputItem(&value, QSizeF(400, 56)), QPointF(100, 100));
+    QCOMPARE(input->lineEdit()->text(), QStringLiteral("shop"));
+
+    clickOn(f.stage, input);
+    input->lineEdit()->end(false);
+    QTest::keyClicks(f.stage.viewport(), QStringLiteral("7b"));
+    QCOMPARE(value.text(), QStringLiteral("shop7b"));
+
+    value.clear();  // e.g. the model empties the field after Login
+    QCOMPARE(input->lineEdit()->text(), QString());
+
+    QSignalSpy submitted(input, &TextInputItem::submitted);
+    QTest::keyClick(f.stage.viewport(), Qt::Key_Return);
+    QCOMPARE(submitted.count(), 1);
+}
+
+void TestControls::passwordInputHidesWhatIsTyped() {
+    StageFixture f;
+    TextValue value;
+    auto* input = f.place(new TextInputItem(&value, QSizeF(400, 56), TextInputItem::Echo::Password),
+                          QPointF(100, 100));
+    QCOMPARE(input->lineEdit()->echoMode(), QLineEdit::Password);
+    clickOn(f.stage, input);
+    QTest::keyClicks(f.stage.viewport(), QStringLiteral("pw1"));
+    QCOMPARE(value.text(), QStringLiteral("pw1"));
+    QVERIFY(!input->lineEdit()->displayText().contains(QStringLiteral("pw1")));
+}
+
+void TestControls::labelAndPanelFollowTheirModels() {
+    StageFixture f;
+    TextValue message;
+    Visibility shown;
+    auto* panel = f.place(new PanelItem(QRectF(0, 0, 400, 200)), QPointF(200, 200));
+    panel->bind(&shown);
+    auto* label = new LabelItem(QRectF(16, 16, 368, 40), theme::uiFont(18), theme::textPrimary(),
+                                Qt::AlignLeft | Qt::AlignVCenter, panel);
+    message.setText(QStringLiteral("Loading ... "));
+    label->bind(&message);
+    QCOMPARE(label->text(), QStringLiteral("Loading ... "));
+    QVERIFY(!panel->isVisible());
+
+    shown.show();
+    QVERIFY(panel->isVisible());
+    message.setText(QStringLiteral("Network Error!!!"));
+    QCOMPARE(label->text(), QStringLiteral("Network Error!!!"));
+    shown.hide();
+    QVERIFY(!panel->isVisible());
+}
+
+void TestControls::rowListShowsRows() {
+    StageFixture f;
+    auto* list = f.place(
+        new RowListItem({QStringLiteral("A"), QStringLiteral("B")}, {100, 100}, QSizeF(400, 300)),
+        QPointF(0, 0));
+    list->setRows({{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3")}});
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->cell(0, 1), QStringLiteral("2"));
+    QCOMPARE(list->cell(1, 1), QString());  // a short row leaves its last cells empty
+    list->setRows({});
+    QCOMPARE(list->rowCount(), 0);
+}
+
+void TestControls::artworkIsRenderedOncePerSize() {
+    ArtworkCache cache;
+    const QString file = QStringLiteral(":/assets/games/wheel.svg");
+    const QPixmap first = cache.pixmap(file, QString(), QSize(320, 240));
+    QVERIFY(!first.isNull());
+    QCOMPARE(first.size(), QSize(320, 240));
+    QVERIFY(!isBlank(first.toImage()));
+    cache.pixmap(file, QString(), QSize(320, 240));
+    QCOMPARE(cache.renderCount(), 1);
+    cache.pixmap(file, QString(), QSize(640, 480));  // a new device size is a new rendering
+    QCOMPARE(cache.renderCount(), 2);
+
+    QVERIFY(cache.pixmap(QStringLiteral(":/assets/no-such.svg"), QString(), QSize(8, 8)).isNull());
+    QVERIFY(cache.pixmap(file, QStringLiteral("no-such-element"), QSize(8, 8)).isNull());
+    QVERIFY(cache.pixmap(file, QString(), QSize(0, 10)).isNull());
+}
+
+VELMORA_GUI_TEST_MAIN(TestControls)
+#include "tst_controls.moc"

@@ -1,0 +1,337 @@
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "../unit/ShellFixture.h"
+#include "GuiTestSupport.h"
+#include "app/BalanceReportModel.h"
+#include "app/ChangePasswordModel.h"
+#include "app/ui/BalanceReportPage.h"
+#include "app/ui/ChangePasswordPanel.h"
+#include "app/ui/GameCardItem.h"
+#include "app/ui/GameShellView.h"
+#include "app/ui/LobbyView.h"
+#include "app/ui/LoginView.h"
+#include "app/ui/TerminalWindow.h"
+#include "pages/DateEntry.h"
+#include "pages/ui/CalendarPopupItem.h"
+#include "pages/ui/DateFieldItem.h"
+#include "ui/ButtonItem.h"
+#include "ui/IconButtonItem.h"
+#include "ui/LabelItem.h"
+#include "ui/RowListItem.h"
+#include "ui/TextInputItem.h"
+#include "ui/ToggleItem.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// The terminal's window over a shell on fakes, shown at the design size.
+struct TerminalFixture : ShellFixture {
+    std::unique_ptr<TerminalWindow> window;
+
+    TerminalFixture() {
+        window = std::make_unique<TerminalWindow>(*shell, Stage::Mode::Windowed);
+        start();
+        if (!QTest::qWaitForWindowExposed(&stage()))
+            qWarning("the stage was not exposed");
+    }
+    Stage& stage() { return window->stage(); }
+    QGraphicsItem* current() { return window->currentView(); }
+    template <typename T>
+    T* item(const QString& name) {
+        return findItem<T>(current(), name);
+    }
+    void click(QGraphicsItem* target) {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        clickOn(stage(), target);
+    }
+
+    QImage render(const QString& name) {
+        const QImage image = grabStage(stage(), name);
+        return image;
+    }
+
+    BalanceReportModel& report() { return lobby().balanceReport(); }
+};
+
+QJsonObject transactions(int rows, int page, int pages, int total) {
+    QJsonArray dates, from, type, amount, balance;
+    for (int i = 0; i < rows; ++i) {
+        dates.append(QStringLiteral("2026-03-0%1 09:1%1:00").arg(i + 1));
+        from.append(QStringLiteral("Head office"));
+        type.append(i % 2 ? QStringLiteral("debit") : QStringLiteral("credit"));
+        amount.append(QString::number(100 * (i + 1)));
+        balance.append(QString::number(1500 + 100 * (i + 1)));
+    }
+    return QJsonObject{
+        {QStringLiteral("status"), true},           {QStringLiteral("credit_dt"), dates},
+        {QStringLiteral("credit_from"), from},      {QStringLiteral("type"), type},
+        {QStringLiteral("credit_amount"), amount},  {QStringLiteral("balance"), balance},
+        {QStringLiteral("current_page"), page},     {QStringLiteral("total_pages"), pages},
+        {QStringLiteral("total_transc_act"), total}};
+}
+
+}  // namespace
+
+class TestScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void everyScreenRenders_data();
+    void everyScreenRenders();
+    void loginPressesReachTheModel();
+    void lobbyIconSendsItsGamesStart();
+    void changePasswordPanelOpensAndCloses();
+    void balanceReportShowsRowsAndPaging();
+    void calendarPicksAndApplies();
+    void gameShellSwitchIconsFollowBetting();
+    void closeButtonEndsTheProgram();
+};
+
+void TestScreens::everyScreenRenders_data() {
+    QTest::addColumn<QString>("state");
+    QTest::newRow("login") << QStringLiteral("login");
+    QTest::newRow("login, update offered") << QStringLiteral("login-update");
+    QTest::newRow("lobby") << QStringLiteral("lobby");
+    QTest::newRow("lobby, change password") << QStringLiteral("lobby-password");
+    QTest::newRow("lobby, balance report") << QStringLiteral("lobby-report");
+    QTest::newRow("lobby, balance report calendar") << QStringLiteral("lobby-calendar");
+    QTest::newRow("wheel game shell") << QStringLiteral("game-wheel");
+    QTest::newRow("horse race game shell") << QStringLiteral("game-horse");
+    QTest::newRow("reel game shell") << QStringLiteral("game-reel");
+    QTest::newRow("loading page of a switch") << QStringLiteral("game-loading");
+}
+
+void TestScreens::everyScreenRenders() {
+    QFETCH(QString, state);
+    TerminalFixture f;
+    QImage blankLogin;
+    if (state == QStringLiteral("login-update")) {
+        f.pressLogin();
+        f.fakes.transport.reply(-1, acceptedLogin(QStringLiteral("5.4")));
+        QVERIFY(f.item<ButtonItem>(QStringLiteral("updateLink"))->isVisible());
+    } else if (state.startsWith(QStringLiteral("lobby"))) {
+        f.toLobby();
+        if (state == QStringLiteral("lobby-password")) {
+            f.lobby().changePassword().openButton().press();
+            f.lobby().changePassword().message().setText(ChangePasswordModel::kNotMatching);
+        } else if (state != QStringLiteral("lobby")) {
+            f.report().openButton().press();
+            f.fakes.transport.reply(-1, transactions(6, 1, 3, 120));
+            if (state == QStringLiteral("lobby-calendar"))
+                f.report().fromDate().picker().toggleDropDown();
+        }
+    } else if (state.startsWith(QStringLiteral("game"))) {
+        f.toLobby();
+        const Screen game = state == QStringLiteral("game-horse")  ? Screen::HorseRaceGame
+                            : state == QStringLiteral("game-reel") ? Screen::ReelGame
+                                                                   : Screen::WheelGame;
+        f.toGame(game);
+        if (state == QStringLiteral("game-loading"))
+            f.game(game).loadingPage().show();
+    }
+    QTest::qWait(600);  // let entry animations settle
+
+    const QImage image = f.render(state);
+    QCOMPARE(image.size(), QSize(1366, 768));
+    QVERIFY(!isBlank(image));
+    // Not only background: somewhere there is light text or a gold control.
+    bool bright = false;
+    for (int y = 0; y < image.height() && !bright; y += 2) {
+        for (int x = 0; x < image.width() && !bright; x += 2)
+            bright = qGray(image.pixel(x, y)) > 200;
+    }
+    QVERIFY(bright);
+}
+
+void TestScreens::loginPressesReachTheModel() {
+    TerminalFixture f;
+    auto* view = qobject_cast<LoginView*>(f.window->currentView());
+    QVERIFY(view);
+    f.click(view->userNameInput());
+    QTest::keyClicks(f.stage().viewport(), QStringLiteral("shop7"));
+    f.click(view->passwordInput());
+    QTest::keyClicks(f.stage().viewport(), kPassword);
+    QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
+
+    f.click(view->rememberToggle());
+    QVERIFY(f.login().remember().isOn());
+
+    f.click(view->loginButton());
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/gamelogin")), 1);
+    QCOMPARE(f.fakes.transport.last().field(QStringLiteral("username")), QStringLiteral("shop7"));
+    // The model emptied the password; the field shows it, and the disarmed button does nothing.
+    QCOMPARE(view->passwordInput()->lineEdit()->text(), QString());
+    QCOMPARE(view->messageLine()->text(), LoginModel::kLoading);
+    f.click(view->loginButton());
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/gamelogin")), 1);
+
+    f.fakes.transport.reply(-1, acceptedLogin());
+    QVERIFY(qobject_cast<LobbyView*>(f.window->currentView()));
+    QVERIFY(!view->isVisible());
+}
+
+void TestScreens::lobbyIconSendsItsGamesStart() {
+    TerminalFixture f;
+    f.toLobby();
+    auto* view = qobject_cast<LobbyView*>(f.window->currentView());
+    QVERIFY(view);
+    QCOMPARE(f.item<LabelItem>(QStringLiteral("userName"))->text(), QStringLiteral("shop7"));
+    QCOMPARE(f.item<LabelItem>(QStringLiteral("balance"))->text(), QStringLiteral("1500.5"));
+    QCOMPARE(f.item<LabelItem>(QStringLiteral("welcome"))->text(), QStringLiteral("Welcome back"));
+
+    f.click(view->gameCard(Screen::HorseRaceGame));
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/startgame")), 1);
+    QCOMPARE(f.fakes.transport.last().field(QStringLiteral("game_id")), QStringLiteral("16"));
+    f.fakes.transport.reply(-1, startReply(Screen::HorseRaceGame));
+    QCOMPARE(f.shell->currentScreen(), Screen::HorseRaceGame);
+    QVERIFY(qobject_cast<GameShellView*>(f.window->currentView()));
+    QCOMPARE(f.item<LabelItem>(QStringLiteral("gameNumber"))->text(), QStringLiteral("77"));
+
+    // Its close button returns to the lobby, which plays its welcome again.
+    f.click(f.item<IconButtonItem>(QStringLiteral("close")));
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    QCOMPARE(f.window->currentView(), view);
+    QVERIFY(view->isWelcomePlaying());
+}
+
+void TestScreens::changePasswordPanelOpensAndCloses() {
+    TerminalFixture f;
+    f.toLobby();
+    auto* view = qobject_cast<LobbyView*>(f.window->currentView());
+    ChangePasswordPanel* panel = view->changePasswordPanel();
+    QVERIFY(!panel->isVisible());
+    f.click(f.item<ButtonItem>(QStringLiteral("changePassword")));
+    QVERIFY(panel->isVisible());
+
+    f.click(panel->currentInput());
+    QTest::keyClicks(f.stage().viewport(), QStringLiteral("old"));
+    f.click(panel->newInput());
+    QTest::keyClicks(f.stage().viewport(), QStringLiteral("new1"));
+    f.click(panel->confirmInput());
+    QTest::keyClicks(f.stage().viewport(), QStringLiteral("new2"));
+    f.click(panel->changeButton());
+    // Different new passwords: the model empties all three, and the fields show it.
+    QCOMPARE(f.lobby().changePassword().message().text(), ChangePasswordModel::kNotMatching);
+    QCOMPARE(panel->currentInput()->lineEdit()->text(), QString());
+    QCOMPARE(panel->confirmInput()->lineEdit()->text(), QString());
+
+    // The panel is modal: a game card under the dimmed lobby does not answer.
+    clickOn(f.stage(), view->gameCard(Screen::WheelGame));
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/startgame")), 0);
+
+    f.click(findItem<IconButtonItem>(panel, QStringLiteral("closePanel")));
+    QVERIFY(!panel->isVisible());
+}
+
+void TestScreens::balanceReportShowsRowsAndPaging() {
+    TerminalFixture f;
+    f.toLobby();
+    auto* view = qobject_cast<LobbyView*>(f.window->currentView());
+    BalanceReportPage* page = view->balanceReportPage();
+    f.click(f.item<ButtonItem>(QStringLiteral("balanceReport")));
+    QVERIFY(page->isVisible());
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/transaction")), 1);
+    QVERIFY(!page->nextButton()->isLit());
+
+    f.fakes.transport.reply(-1, transactions(3, 1, 3, 120));
+    QCOMPARE(page->list()->rowCount(), 3);
+    QCOMPARE(page->list()->cell(0, 1), QStringLiteral("Head office"));
+    QCOMPARE(page->list()->cell(2, 4), QStringLiteral("1800"));
+    QVERIFY(page->nextButton()->isLit());
+    QVERIFY(!page->previousButton()->isLit());
+
+    f.click(page->nextButton());
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/transaction")), 2);
+    QCOMPARE(page->list()->rowCount(), 0);  // the list empties while the next page comes
+    QCOMPARE(findItem<LabelItem>(page, QStringLiteral("pageNumber"))->text(), QStringLiteral("2"));
+
+    f.click(findItem<IconButtonItem>(page, QStringLiteral("closePage")));
+    QVERIFY(!page->isVisible());
+}
+
+void TestScreens::calendarPicksAndApplies() {
+    TerminalFixture f;
+    f.toLobby();
+    auto* view = qobject_cast<LobbyView*>(f.window->currentView());
+    BalanceReportPage* page = view->balanceReportPage();
+    f.report().openButton().press();
+    DateFieldItem* from = page->fromField();
+    QCOMPARE(from->textLabel()->text(), QString());  // opening the page empties the dates
+
+    f.click(from->calendarButton());
+    CalendarPopupItem* calendar = from->calendar();
+    QVERIFY(calendar->isVisible());
+    // It drops down below its field.
+    QVERIFY(calendar->mapToScene(0, 0).y() >= from->mapToScene(0, DateFieldItem::kHeight).y());
+
+    DatePickerModel& picker = f.report().fromDate().picker();
+    const QDate month = picker.shownMonth();
+    const QDate first(month.year(), month.month(), 1);
+    QTest::mouseClick(
+        f.stage().viewport(), Qt::LeftButton, Qt::NoModifier,
+        f.stage().mapFromScene(calendar->mapToScene(calendar->cellRect(first).center())));
+    QCOMPARE(picker.selectedDate(), first);
+    QCOMPARE(from->textLabel()->text(), f.report().fromDate().display(first));
+    QVERIFY(from->textLabel()->text().startsWith(QStringLiteral("01/")));
+
+    // The arrows page through the months; Apply keeps the pick and closes the calendar.
+    f.click(findItem<IconButtonItem>(calendar, QStringLiteral("nextMonth")));
+    QCOMPARE(picker.shownMonth(), first.addMonths(1));
+    f.click(findItem<IconButtonItem>(calendar, QStringLiteral("previousMonth")));
+    QCOMPARE(picker.shownMonth(), first);
+    f.click(findItem<ButtonItem>(calendar, QStringLiteral("apply")));
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(picker.lastApplied(), first);
+
+    // Close after another pick: the text keeps the pick, the calendar reopens at the applied date.
+    f.click(from->calendarButton());
+    const QDate second = first.addDays(1);
+    QTest::mouseClick(
+        f.stage().viewport(), Qt::LeftButton, Qt::NoModifier,
+        f.stage().mapFromScene(calendar->mapToScene(calendar->cellRect(second).center())));
+    QCOMPARE(from->textLabel()->text(), f.report().fromDate().display(second));
+    f.click(findItem<ButtonItem>(calendar, QStringLiteral("close")));
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(from->textLabel()->text(), f.report().fromDate().display(second));
+    QCOMPARE(picker.selectedDate(), first);
+}
+
+void TestScreens::gameShellSwitchIconsFollowBetting() {
+    TerminalFixture f;
+    f.toLobby();
+    f.toGame(Screen::WheelGame);
+    auto* view = qobject_cast<GameShellView*>(f.window->currentView());
+    QVERIFY(view);
+    IconButtonItem* toReel = view->switchIcon(Screen::ReelGame);
+    QVERIFY(toReel);
+    QVERIFY(view->switchIcon(Screen::HorseRaceGame));
+    QVERIFY(!view->switchIcon(Screen::WheelGame));
+
+    f.game(Screen::WheelGame).setBettingOpen(false);
+    f.click(toReel);
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/startgame")), 1);  // the lobby's only
+
+    f.game(Screen::WheelGame).setBettingOpen(true);
+    f.click(toReel);
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/startgame")), 2);
+    QVERIFY(view->loadingPage()->isVisible());
+    f.fakes.transport.reply(-1, startReply(Screen::ReelGame));
+    QCOMPARE(f.shell->currentScreen(), Screen::ReelGame);
+    QVERIFY(f.window->currentView() != view);
+}
+
+void TestScreens::closeButtonEndsTheProgram() {
+    TerminalFixture f;
+    QSignalSpy quit(f.window.get(), &TerminalWindow::quitRequested);
+    f.click(f.item<IconButtonItem>(QStringLiteral("close")));
+    QCOMPARE(quit.count(), 1);
+    QVERIFY(!f.stage().isVisible());
+}
+
+VELMORA_GUI_TEST_MAIN(TestScreens)
+#include "tst_screens.moc"
