@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace velmora::bench {
+namespace velmora {
 
 class StartupProbe : public QObject {
 public:
@@ -41,4 +41,4 @@ private:
     bool m_reported = false;
 };
 
-}  // namespace velmora::bench
+}  // namespace velmora

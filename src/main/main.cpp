@@ -1,0 +1,68 @@
+// The composition root: the Qt implementations of every seam, the shell over them, and the window.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLoggingCategory>
+
+#include "StartupProbe.h"
+#include "app/Shell.h"
+#include "app/ui/TerminalWindow.h"
+#include "net/ServerClient.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/qt/DesktopUrlOpener.h"
+#include "platform/qt/JsonFileRecordStore.h"
+#include "platform/qt/KeychainSecretStore.h"
+#include "platform/qt/NetworkTransport.h"
+#include "platform/qt/QtScheduler.h"
+#include "platform/qt/QtSoundBoard.h"
+#include "platform/qt/ScreenSaverKeepAwake.h"
+#include "platform/qt/SystemRandom.h"
+#include "platform/qt/SystemWallClock.h"
+#include "platform/qt/WindowFrameClock.h"
+
+Q_LOGGING_CATEGORY(lcMain, "velmora.main")
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-terminal"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Velmora retail terminal for timed draw games."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    velmora::addSettingsOptions(parser);
+    parser.process(app);
+
+    QStringList warnings;
+    const velmora::Settings settings = velmora::settingsFrom(parser, &warnings);
+    for (const QString& warning : warnings)
+        qCWarning(lcMain).noquote() << warning;
+
+    velmora::QtScheduler scheduler;
+    velmora::WindowFrameClock frames;
+    velmora::SystemWallClock wallClock;
+    velmora::NetworkTransport transport(settings.trustedCaCertificates(),
+                                        settings.transportTimeoutMs());
+    velmora::JsonFileRecordStore records;
+    velmora::KeychainSecretStore secrets;
+    velmora::QtSoundBoard sounds(velmora::defaultSoundFolder());
+    velmora::DesktopUrlOpener urls;
+    velmora::ScreenSaverKeepAwake keepAwake;
+    velmora::SystemRandom random;
+    const velmora::Platform platform{scheduler, frames, wallClock, transport, records,
+                                     secrets,   sounds, urls,      keepAwake, random};
+
+    velmora::Shell shell(platform,
+                         velmora::ClientSettings{settings.serverBase(), settings.allowPlainHttp()});
+    sounds.setMuteSource([&shell] { return shell.settings().muteSound; });
+
+    velmora::TerminalWindow window(
+        shell, settings.windowed() ? velmora::Stage::Mode::Windowed : velmora::Stage::Mode::Kiosk);
+    QObject::connect(&window, &velmora::TerminalWindow::quitRequested, &app, &QApplication::quit);
+    velmora::StartupProbe::installOn(window.stage().viewport());
+    shell.start();
+    return app.exec();
+}
