@@ -22,8 +22,9 @@ QFont uiFont(int pixelSize, QFont::Weight weight) {
 
 QFont figureFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("Bebas Neue"), QStringLiteral("Inter"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("Bebas Neue Bold"), QStringLiteral("Bebas Neue"),
+                      QStringLiteral("Inter"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixelSize);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -50,7 +51,9 @@ QString widgetStyleSheet() {
            QStringLiteral("QHeaderView::section { background: ") % panel %
            QStringLiteral("; color: ") % secondary %
            QStringLiteral("; border: none; border-bottom: 1px solid ") % border %
-           QStringLiteral("; padding: 0 8px; }") %
+           QStringLiteral(
+               "; padding: 0 12px; font-family: Inter; font-size: 15px;"
+               " font-weight: 600; }") %
            QStringLiteral("QTableCornerButton::section { background: ") % panel %
            QStringLiteral("; border: none; }") %
            QStringLiteral("QScrollBar:vertical { background: ") % field %
