@@ -179,9 +179,35 @@ GameService::GameService(const Options& options, GameClock clock)
     seedUsers(options_);
     recoverUndrawn();
     settle();
+    db_.exec("PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
-GameService::~GameService() = default;
+GameService::~GameService() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
+
+void GameService::checkpointLoop() {
+    try {
+        Database db(options_.dbPath);
+        std::unique_lock lock(checkpointMutex_);
+        while (
+            !checkpointWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_; })) {
+            lock.unlock();
+            db.exec("PRAGMA wal_checkpoint(PASSIVE)");
+            lock.lock();
+        }
+        lock.unlock();
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception& e) {
+        std::cerr << "velmora-server: checkpoint: " << e.what() << '\n';
+    }
+}
 
 void GameService::migrate() {
     const auto version = db_.scalar("PRAGMA user_version").value_or(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -106,6 +108,14 @@ private:
     std::map<int, std::int64_t> lastDrawn_;
     std::map<std::tuple<std::int64_t, int, std::int64_t>, int> waitsGiven_;
     std::map<std::string, Handler, std::less<>> handlers_;
+
+    // Checkpoints move the write-ahead log into the database file and wait for the disk; they
+    // run on a connection and a thread of their own so that no request waits for them.
+    void checkpointLoop();
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace velmora

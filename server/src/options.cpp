@@ -64,7 +64,7 @@ A stand-in game server for the Velmora terminal. Plain HTTP and TLS are served o
   --update-build NAME      build name offered for download in the login reply
   --commission PERCENT     retailer commission in the reports (default 5)
   --max-body BYTES         largest request body accepted; larger ones get 413 (default 16384)
-  --threads N              network threads (default 2)
+  --threads N              network threads (default 4)
 
 Fault injection, for tests:
   --fault-delay MS         delay every reply by MS milliseconds

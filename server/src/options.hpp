@@ -43,7 +43,7 @@ struct Options {
     std::string updateBuild = "velmora-terminal-5.3";
     int commissionPercent = 5;
     std::size_t maxBodyBytes = 16 * 1024;
-    int threads = 2;
+    int threads = 4;
     FaultOptions faults;
     bool help = false;
 };
