@@ -25,7 +25,9 @@ std::vector<std::string> roundsEndingIn(int secondsBeforeEnd) {
     std::vector<std::string> args;
     for (const auto& g : games()) {
         args.push_back("--round-elapsed");
-        args.push_back(g.id + ":" + std::to_string(g.roundSeconds - secondsBeforeEnd));
+        std::string value = g.id;
+        value.append(":").append(std::to_string(g.roundSeconds - secondsBeforeEnd));
+        args.push_back(value);
     }
     return args;
 }
@@ -69,8 +71,9 @@ json Terminal::buy(const std::string& gameId, const std::vector<double>& stakes,
                              {"total_bet", totalText},
                              {"house", house ? "true" : "false"}});
     if (gameId == "32") {
-        body += "&" + form({{"advance_draw", advanceDraw.empty() ? "11:05:00" : advanceDraw},
-                            {"advanceVarbl", std::to_string(advanceMode)}});
+        body.append("&").append(
+            form({{"advance_draw", advanceDraw.empty() ? "11:05:00" : advanceDraw},
+                  {"advanceVarbl", std::to_string(advanceMode)}}));
     }
     return call("/game/playbet", body);
 }
