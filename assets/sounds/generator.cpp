@@ -1,4 +1,4 @@
-// Synthesises the terminal's sounds as 44.1 kHz 16-bit mono WAV files:
+// Synthesises the terminal's sounds as 22.05 kHz 16-bit mono WAV files:
 //   velmora_sound_generator <folder> <name>...
 // Every sound is built from soft sine and triangle tones with envelopes, a little filtered noise
 // for clicks, hooves and the shutter, and is normalised to one peak level so no sound is louder
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = 22050;
 constexpr double kPeak = 0.6;        // about -4.4 dBFS: headroom for cheap shop speakers
 constexpr double kEdgeFade = 0.004;  // seconds faded at both ends against clicks
 constexpr double kTau = 2.0 * std::numbers::pi;

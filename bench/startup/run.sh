@@ -17,7 +17,7 @@ mkdir -p "$HOME"
 sleep 1
 
 port=$((20000 + RANDOM % 20000))
-"$bin/velmora-server" --listen 127.0.0.1:$port --db "$work/server.db" --data-dir "$work" \
+"$build/server/velmora-server" --listen 127.0.0.1:$port --db "$work/server.db" --data-dir "$work" \
     --user bench:bench-password:1000 >"$work/server.log" 2>&1 & server_pid=$!
 sleep 1
 terminal=("$bin/velmora-terminal" --server-base 127.0.0.1:$port --trust-ca "$work/server-cert.pem")
@@ -36,10 +36,11 @@ sleep 2
 bare_kb=$(rss $bare_pid)
 kill $bare_pid; wait $bare_pid 2>/dev/null || true
 
-"${terminal[@]}" >"$work/terminal.log" 2>&1 & terminal_pid=$!
+QT_LOGGING_RULES="velmora.app.info=true" "${terminal[@]}" >"$work/terminal.log" 2>&1 & terminal_pid=$!
 sleep 2
-# The login screen's fields and button, in design-canvas units (the screen is 1366 x 768).
-read -r ux uy px py lx ly < <("$bin/velmora-terminal" --print-login-layout 2>/dev/null || echo "683 330 683 400 683 480")
+# The login screen's user name and password fields and its Login button (the screen is 1366 x 768,
+# so screen pixels are design-canvas units).
+ux=1027 uy=264 px=1027 py=364 lx=1027 ly=512
 xdotool mousemove "$ux" "$uy" click 1 type --delay 10 bench
 xdotool mousemove "$px" "$py" click 1 type --delay 10 bench-password
 xdotool mousemove "$lx" "$ly" click 1
@@ -49,4 +50,4 @@ echo "resident memory"
 echo "  bare Qt stage : $((bare_kb / 1024)) MB"
 echo "  terminal lobby: $((lobby_kb / 1024)) MB"
 awk -v b="$bare_kb" -v t="$lobby_kb" 'BEGIN { printf "  ratio: %.2f\n", t / b }'
-grep -q "lobby" "$work/terminal.log" 2>/dev/null || true
+grep -q "logged in" "$work/terminal.log" || echo "  (the login did not reach the lobby: see the figures above with care)"

@@ -7,11 +7,13 @@
 namespace velmora {
 
 void paintArtwork(QPainter* painter, const QString& file, const QString& element,
-                  const QRectF& rect) {
+                  const QRectF& rect, qreal resolutionScale) {
     // Size in device pixels of the target under the current transform (no rotation expected
     // here; a rotating item keeps its own pixmap and turns it).
     const QRectF device = painter->worldTransform().mapRect(rect);
-    const QSize pixels(qMax(1, qRound(device.width())), qMax(1, qRound(device.height())));
+    const qreal scale = qBound(0.1, resolutionScale, 1.0);
+    const QSize pixels(qMax(1, qRound(device.width() * scale)),
+                       qMax(1, qRound(device.height() * scale)));
     const QPixmap pixmap = ArtworkCache::shared().pixmap(file, element, pixels);
     if (pixmap.isNull())
         return;
@@ -32,7 +34,7 @@ void ArtworkItem::setRect(const QRectF& rect) {
 }
 
 void ArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    paintArtwork(painter, m_file, m_element, m_rect);
+    paintArtwork(painter, m_file, m_element, m_rect, m_resolutionScale);
 }
 
 }  // namespace velmora

@@ -12,6 +12,10 @@ public:
     ArtworkItem(QString file, QString element, const QRectF& rect, QGraphicsItem* parent = nullptr);
 
     void setRect(const QRectF& rect);
+    // Renders at this fraction of the device resolution and stretches the result. Soft artwork
+    // that covers the whole stage looks the same at half resolution and holds a quarter of the
+    // memory (a full-screen pixmap is 4 MB).
+    void setResolutionScale(qreal scale) { m_resolutionScale = scale; }
     QRectF rect() const { return m_rect; }
     QRectF boundingRect() const override { return m_rect; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -20,11 +24,12 @@ private:
     QString m_file;
     QString m_element;
     QRectF m_rect;
+    qreal m_resolutionScale = 1.0;
 };
 
 // Paints a drawing from the artwork into a rectangle of whatever painter it is given, at the
 // painter's device resolution. Used by items that draw artwork as part of their own look.
 void paintArtwork(QPainter* painter, const QString& file, const QString& element,
-                  const QRectF& rect);
+                  const QRectF& rect, qreal resolutionScale = 1.0);
 
 }  // namespace velmora

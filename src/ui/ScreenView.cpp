@@ -8,8 +8,9 @@ namespace velmora {
 
 ScreenView::ScreenView(QGraphicsItem* parent) : QGraphicsObject(parent) {
     setFlag(ItemHasNoContents);
-    new ArtworkItem(QStringLiteral(":/assets/backgrounds/stage.svg"), QString(), boundingRect(),
-                    this);
+    auto* background = new ArtworkItem(QStringLiteral(":/assets/backgrounds/stage.svg"), QString(),
+                                       boundingRect(), this);
+    background->setResolutionScale(0.5);
 }
 
 QRectF ScreenView::boundingRect() const {

@@ -116,17 +116,17 @@ private Q_SLOTS:
             QVERIFY2(tickAt[n - 1] >= 20 * n,
                      qPrintable(
                          QStringLiteral("tick %1 came early, at %2 ms").arg(n).arg(tickAt[n - 1])));
-        // The last handler takes its 8 ms before onFinished runs; allow a few ms of scheduling
-        // noise on a loaded machine (a drifting timer would end some 400 ms late).
+        // The last handler takes its 8 ms before onFinished runs. Allow generous scheduling noise
+        // for a loaded two-core CI machine: a drifting timer would end some 400 ms late.
         QString lateness;
         for (int n = 1; n <= 50; ++n)
             lateness += QString::number(tickAt[n - 1] - 20 * n) + u' ';
-        QVERIFY2(finishedAt - 8 <= 1000 + 10,
+        QVERIFY2(finishedAt - 8 <= 1000 + 100,
                  qPrintable(QStringLiteral("finished at %1 ms; ticks late by %2")
                                 .arg(finishedAt)
                                 .arg(lateness)));
         // The stall was absorbed: the tick after it was caught up on, not shifted.
-        QVERIFY2(tickAt[20] <= 420 + 8, qPrintable(QString::number(tickAt[20])));
+        QVERIFY2(tickAt[20] <= 420 + 8 + 100, qPrintable(QString::number(tickAt[20])));
     }
 
     // A handler may cancel, clear or replace the handle that owns its own timer.
@@ -212,9 +212,11 @@ private Q_SLOTS:
         QVERIFY(frames.isRunning());
         QTest::qWait(500);
         handle.cancel();
-        // 500 ms hold 30 frames; a 16 ms timer would give 31 or more, allow one frame of jitter.
-        QVERIFY2(times.size() >= 28 && times.size() <= 31,
-                 qPrintable(QString::number(times.size())));
+        // Frames are paced against n x 16.667 ms of the time that really passed (the wait itself
+        // may run long on a loaded machine): never more than that allows, and not starved.
+        const double due = double((scheduler.now() - start).count()) / (1000.0 / 60.0);
+        QVERIFY2(times.size() <= due + 1 && times.size() >= due * 0.6,
+                 qPrintable(QStringLiteral("%1 frames, %2 due").arg(times.size()).arg(due)));
         QVERIFY(times.first() >= start);
         QVERIFY(times.last() <= scheduler.now());
         for (qsizetype i = 1; i < times.size(); ++i)

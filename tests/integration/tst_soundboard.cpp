@@ -101,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(info.has_value());
         QCOMPARE(info->format, 1);
         QCOMPARE(info->channels, 1);
-        QCOMPARE(info->rate, 44100);
+        QCOMPARE(info->rate, 22050);
         QCOMPARE(info->bits, 16);
         QVERIFY(info->seconds > 0.03);
         QVERIFY2(info->seconds < (mayBeLong(role) ? 12.0 : 0.5),

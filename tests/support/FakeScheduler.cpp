@@ -44,10 +44,11 @@ TimerHandle FakeScheduler::repeat(Millis interval, int count, std::function<void
     timer->onTick = std::move(onTick);
     timer->onFinished = std::move(onFinished);
     if (count <= 0) {
-        // Nothing to tick: finish at once, as a zero-count timer does.
-        timer->done = true;
-        if (timer->onFinished)
-            timer->onFinished();
+        // Nothing to tick: it finishes on the next turn, after the caller holds its handle, as
+        // the real scheduler does.
+        timer->count = 0;
+        timer->interval = Millis(0);
+        m_queue.emplace(std::make_pair(m_now, m_sequence++), timer);
         return TimerHandle(std::make_unique<Control>(timer));
     }
     schedule(timer);
@@ -82,11 +83,11 @@ void FakeScheduler::advance(Millis step) {
                 timer->action();
             continue;
         }
-        const int tick = ++timer->fired;
+        const int tick = timer->count > 0 ? ++timer->fired : 0;
         const bool last = tick >= timer->count;
         if (!last)
             schedule(timer);
-        if (timer->onTick)
+        if (tick > 0 && timer->onTick)
             timer->onTick(tick);
         // A tick handler may have cancelled the timer; only a live timer finishes.
         if (last && timer->live()) {
