@@ -79,8 +79,11 @@ void LoginModel::read_logindetails_fn() {
                 return;
             useRememberedPassword(visit, legacyPassword);
             if (result == SecretStore::Result::Unavailable) {
-                qCInfo(lcApp) << "no protected storage: the remembered password stays where an "
-                                 "older version left it";
+                // A password never stays in a plain file: without protected storage only the user
+                // name is remembered from now on (the field is filled this once).
+                qCInfo(lcApp) << "no protected storage: the password could not be kept, only the "
+                                 "user name is remembered";
+                blankLegacy();
                 return;
             }
             m_shell.platform().secrets.write(kLoginDatas, legacyPassword,

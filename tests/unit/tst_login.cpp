@@ -102,7 +102,7 @@ private slots:
     void identityForm_data();
     void identityForm();
     void legacyClearPasswordMovedAndBlanked();
-    void legacyClearPasswordStaysWithoutSecretStore();
+    void legacyClearPasswordBlankedWithoutSecretStore();
     void unavailableSecretStoreRemembersUserOnly();
     void updateLinkOpensNamedBuild();
     void startUpOrder();
@@ -411,15 +411,18 @@ void TestLogin::legacyClearPasswordMovedAndBlanked() {
              std::optional<QJsonObject>(rememberedRecord(QStringLiteral("shop7"))));
 }
 
-void TestLogin::legacyClearPasswordStaysWithoutSecretStore() {
-    // Blanking it before the secret store has it would lose the only copy.
+void TestLogin::legacyClearPasswordBlankedWithoutSecretStore() {
+    // Without protected storage the old clear password fills the field this once, and then no
+    // longer sits in a plain file: only the user name stays remembered.
     ShellFixture f;
     f.fakes.secrets.setAvailable(false);
-    const QJsonObject legacy = rememberedRecord(QStringLiteral("shop7"), QStringLiteral("old"));
-    f.fakes.records.write(kRecord, legacy);
+    f.fakes.records.write(kRecord,
+                          rememberedRecord(QStringLiteral("shop7"), QStringLiteral("old")));
     f.start();
     QCOMPARE(f.login().password().text(), QStringLiteral("old"));
-    QCOMPARE(f.fakes.records.read(kRecord), std::optional<QJsonObject>(legacy));
+    QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
+    QCOMPARE(f.fakes.records.read(kRecord),
+             std::optional<QJsonObject>(rememberedRecord(QStringLiteral("shop7"))));
 }
 
 void TestLogin::unavailableSecretStoreRemembersUserOnly() {
