@@ -28,7 +28,7 @@ void runAll(const std::vector<GameScreenModel::Step>& steps) {
 }  // namespace
 
 GameScreenModel::GameScreenModel(Shell& shell, const GameProfile& profile, QObject* parent)
-    : QObject(parent), m_shell(shell), m_profile(profile) {}
+    : QObject(parent), m_shell(shell), m_profile(profile), m_roundStatus(shell, profile) {}
 
 Screen GameScreenModel::screen() const {
     return m_profile.screen;
@@ -57,6 +57,7 @@ void GameScreenModel::setUp(VisitId visit) {
     m_shell.selectedTicket().reset();
     m_shell.reportTotals().reset();
     m_shell.paging().reset();
+    m_roundStatus.refresh();
     m_loadingPage.hide();
     m_minimise.arm([this] { m_shell.minimize_game(); });
     m_close.arm([this] { closeGame(); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Controls.h"
+#include "app/GameRoundStatusModel.h"
 #include "app/Shell.h"
 
 namespace velmora {
@@ -39,6 +40,8 @@ public:
 
     TextValue& playerName() { return m_playerName; }
     TextValue& gameNumber() { return m_gameNumber; }
+    // The round clock, next draw, balance, last result and recent draws.
+    GameRoundStatusModel& roundStatus() { return m_roundStatus; }
     Visibility& loadingPage() { return m_loadingPage; }
     Action& close() { return m_close; }
     Action& minimise() { return m_minimise; }
@@ -73,6 +76,7 @@ private:
     bool m_bettingOpen = false;
     TextValue m_playerName;
     TextValue m_gameNumber;
+    GameRoundStatusModel m_roundStatus;
     Visibility m_loadingPage;
     Action m_close;
     Action m_minimise;

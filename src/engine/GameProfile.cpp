@@ -1,8 +1,14 @@
 #include "engine/GameProfile.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 QList<int> range(int first, int last, int step = 1) {
     QList<int> values;
@@ -46,6 +52,7 @@ const GameProfile& GameProfile::wheel() {
          QLatin1StringView("singleprobonus_history"), QLatin1StringView("singlepro_history_time"),
          QLatin1StringView("singlepronextdraw"), QLatin1StringView()},
         5,
+        HistoryBonus::BadgeAboveOne,
     };
     return profile;
 }
@@ -87,6 +94,7 @@ const GameProfile& GameProfile::horseRace() {
          QLatin1StringView("horserace_history_bonus"), QLatin1StringView("horserace_history_time"),
          QLatin1StringView("horserace_next_draw"), QLatin1StringView("horserace_bets")},
         5,
+        HistoryBonus::LowerXAboveOne,
     };
     return profile;
 }
@@ -128,8 +136,48 @@ const GameProfile& GameProfile::reel() {
          QLatin1StringView("vantolibonus_history"), QLatin1StringView("vantolitime_history"),
          QLatin1StringView("vantolinextdraw"), QLatin1StringView()},
         8,
+        HistoryBonus::UpperXAlways,
     };
     return profile;
+}
+
+int GameProfile::positionIndex(const QString& index) const {
+    bool ok = false;
+    const int value = index.trimmed().toInt(&ok);
+    return ok && value >= 0 && value < positionCount ? value : -1;
+}
+
+QString GameProfile::positionText(const QString& index) const {
+    const int position = positionIndex(index);
+    return position < 0 ? index.trimmed() : QString::number(displayNumber(position));
+}
+
+QString GameProfile::formatClock(int secondsLeft) const {
+    const int seconds = std::max(0, secondsLeft);
+    if (clockDisplay == ClockDisplay::PlainSeconds)
+        return QString::number(seconds);
+    const QString minutes = twoDigits(seconds / 60);
+    const QString rest = twoDigits(seconds % 60);
+    if (clockDisplay == ClockDisplay::MinutesSecondsSpaced)
+        return minutes % QStringLiteral(" : ") % rest;
+    return minutes % QLatin1Char(':') % rest;
+}
+
+QString GameProfile::formatBonus(const QString& multiplier) const {
+    const QString text = multiplier.trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok)
+        return QString();
+    switch (historyBonus) {
+        case HistoryBonus::BadgeAboveOne:
+            return value > 1 ? text % QLatin1Char('X') : QString();
+        case HistoryBonus::LowerXAboveOne:
+            return value > 1 ? text % QLatin1Char('x') : QString();
+        case HistoryBonus::UpperXAlways:
+            return text % QLatin1Char('X');
+    }
+    return QString();
 }
 
 const QList<const GameProfile*>& GameProfile::all() {

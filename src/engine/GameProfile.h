@@ -30,6 +30,11 @@ struct GameProfile {
     };
     enum class MessageSurface { InfoLineAndBanner, MessageBox, InfoLine };
     enum class DrawPresentation { WheelSpin, HorseRace, ReelSpin };
+    enum class HistoryBonus {
+        BadgeAboveOne,   // a badge "3X" only when the multiplier is above 1
+        LowerXAboveOne,  // "3x" only when above 1
+        UpperXAlways,    // "3X", and "1X" for no bonus
+    };
 
     // Keys of the game's own fields in the start reply.
     struct StartReplyKeys {
@@ -70,11 +75,26 @@ struct GameProfile {
     const DrawPresentation drawPresentation;
     const StartReplyKeys startKeys;
     const int nextDrawLength;  // characters of the next-draw time taken from position 11
+    const HistoryBonus historyBonus;
 
     // Balance, total-bet and win displays: "0.00" or "0" when empty.
     QString formatMoney(Points amount) const { return amount.toFixed(moneyDecimals); }
     // The position as the screen shows it.
     int displayNumber(int index) const { return showsIndexPlusOne ? index + 1 : index; }
+    // A position index from the server as the screen shows it; a text that is no index of this
+    // board is shown as it came, rather than as a wrong number.
+    QString positionText(const QString& index) const;
+    // The board index a server text names, or -1.
+    int positionIndex(const QString& index) const;
+
+    // The round clock's text for the seconds left: "01 : 59", "179" or "04:59". Below zero reads
+    // as zero.
+    QString formatClock(int secondsLeft) const;
+    // Whether the clock changes colour as the round runs out (amber at the last chance, red once
+    // betting closes).
+    bool clockWarns() const { return clockDisplay == ClockDisplay::MinutesSecondsSpaced; }
+    // A history entry's bonus multiplier as its text; empty where the game shows none.
+    QString formatBonus(const QString& multiplier) const;
 
     static const GameProfile& wheel();
     static const GameProfile& horseRace();

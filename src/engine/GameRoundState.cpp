@@ -12,12 +12,19 @@ void GameRoundState::startClock(Scheduler& scheduler, int seconds) {
         Millis(1000), count,
         [this, count](int tick) {
             secondsLeft = count - tick;
-            if (onClockTick && isShown && isShown())
-                onClockTick(secondsLeft);
+            // An earlier listener may have closed the screen; each one checks it afresh.
+            for (std::size_t i = 0; i < m_tickListeners.size(); ++i) {
+                if (!shown())
+                    return;
+                m_tickListeners[i](secondsLeft);
+            }
         },
         [this] {
-            if (onClockFinished && isShown && isShown())
-                onClockFinished();
+            for (std::size_t i = 0; i < m_finishListeners.size(); ++i) {
+                if (!shown())
+                    return;
+                m_finishListeners[i]();
+            }
         });
 }
 

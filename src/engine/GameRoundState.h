@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/Points.h"
 #include "platform/Scheduler.h"
@@ -27,10 +28,17 @@ public:
     QStringList horseBets;  // horse race: horses with bets in the coming race
     Points reelBalance;     // reel: its own balance display
 
-    // Hooks the round engine fills. They are called only while isShown() says the game's screen is
-    // the one shown, so a clock seeded by a reply for another screen never acts on the shown one.
-    std::function<void(int secondsLeft)> onClockTick;
-    std::function<void()> onClockFinished;
+    using TickListener = std::function<void(int secondsLeft)>;
+    using FinishListener = std::function<void()>;
+
+    // Listeners of the clock: the screen's displays and, later, the round's own rules. They are
+    // called in the order added, and only while isShown() says the game's screen is the one shown,
+    // so a clock seeded by a reply for another screen never acts on the shown one. They stay across
+    // reset(): they belong to the screen, not to one round.
+    void addTickListener(TickListener listener) { m_tickListeners.push_back(std::move(listener)); }
+    void addFinishListener(FinishListener listener) {
+        m_finishListeners.push_back(std::move(listener));
+    }
     std::function<bool()> isShown;
 
     // Stops the old clock and starts a new one-second clock that ticks `seconds` times.
@@ -42,7 +50,11 @@ public:
     void reset();
 
 private:
+    bool shown() const { return isShown && isShown(); }
+
     TimerHandle m_clock;
+    std::vector<TickListener> m_tickListeners;
+    std::vector<FinishListener> m_finishListeners;
 };
 
 }  // namespace velmora

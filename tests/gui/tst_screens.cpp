@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-#include "../unit/ShellFixture.h"
 #include "GuiTestSupport.h"
+#include "ShellFixture.h"
 #include "app/BalanceReportModel.h"
 #include "app/ChangePasswordModel.h"
 #include "app/ui/BalanceReportPage.h"

@@ -80,7 +80,7 @@ void TestGameScreen::closeStopsClockAndSounds() {
     ShellFixture f;
     f.toLobby();
     int ticks = 0;
-    f.shell->roundState(Screen::ReelGame).onClockTick = [&ticks](int) { ++ticks; };
+    f.shell->roundState(Screen::ReelGame).addTickListener([&ticks](int) { ++ticks; });
     f.toGame(Screen::ReelGame);
     f.fakes.scheduler.advance(2000);
     QCOMPARE(ticks, 2);

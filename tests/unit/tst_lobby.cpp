@@ -104,8 +104,8 @@ void TestLobby::acceptedStartSeedsGameAndOpensIt() {
     int ticks = 0;
     bool finished = false;
     GameRoundState& round = f.shell->roundState(screen);
-    round.onClockTick = [&ticks](int) { ++ticks; };
-    round.onClockFinished = [&finished] { finished = true; };
+    round.addTickListener([&ticks](int) { ++ticks; });
+    round.addFinishListener([&finished] { finished = true; });
 
     f.toGame(screen, 20);
     const Session& s = f.shell->session();
@@ -265,7 +265,7 @@ void TestLobby::clockOfAHiddenGameDoesNotAct() {
     ShellFixture f;
     f.toLobby();
     int wheelTicks = 0;
-    f.shell->roundState(Screen::WheelGame).onClockTick = [&wheelTicks](int) { ++wheelTicks; };
+    f.shell->roundState(Screen::WheelGame).addTickListener([&wheelTicks](int) { ++wheelTicks; });
     f.shell->roundState(Screen::WheelGame).startClock(f.fakes.scheduler, 30);
     f.toGame(Screen::HorseRaceGame);
     f.fakes.scheduler.advance(5000);

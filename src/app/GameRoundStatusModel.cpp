@@ -1,0 +1,87 @@
+#include "app/GameRoundStatusModel.h"
+
+#include <algorithm>
+
+#include "app/Shell.h"
+#include "engine/GameProfile.h"
+#include "engine/GameRoundState.h"
+
+namespace velmora {
+
+namespace {
+// Shown where the seed has no value yet.
+const QString kNone = QStringLiteral("\u2013");
+
+QString entry(const QStringList& list, qsizetype index) {
+    return index < list.size() ? list.at(index).trimmed() : QString();
+}
+}  // namespace
+
+GameRoundStatusModel::GameRoundStatusModel(Shell& shell, const GameProfile& profile,
+                                           QObject* parent)
+    : QObject(parent),
+      m_shell(shell),
+      m_profile(profile),
+      m_round(shell.roundState(profile.screen)) {
+    // The round state calls these only while this game's screen is shown.
+    m_round.addTickListener([this](int secondsLeft) { showClock(secondsLeft); });
+    m_round.addFinishListener([this] { showClock(0); });
+}
+
+double GameRoundStatusModel::timeLeftShare() const {
+    if (m_profile.roundSeconds <= 0)
+        return 0;
+    return std::clamp(double(m_secondsLeft) / m_profile.roundSeconds, 0.0, 1.0);
+}
+
+void GameRoundStatusModel::refresh() {
+    const Session& session = m_shell.session();
+    const Points balance =
+        m_profile.screen == Screen::ReelGame ? m_round.reelBalance : session.balancePoints;
+    m_balance.setText(m_profile.formatMoney(balance));
+    m_nextDraw.setText(m_round.nextDrawTime.isEmpty() ? kNone : m_round.nextDrawTime);
+    const QString last =
+        m_round.lastResult ? m_profile.positionText(*m_round.lastResult) : QString();
+    m_lastResult.setText(last.isEmpty() ? kNone : last);
+
+    qsizetype count = m_round.historyResults.size();
+    if (m_profile.historyLength > 0)
+        count = std::min<qsizetype>(count, m_profile.historyLength);
+    QList<HistoryRow> rows;
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString result = entry(m_round.historyResults, i);
+        HistoryRow row;
+        row.position = m_profile.positionIndex(result);
+        row.number = m_profile.positionText(result);
+        row.bonus = m_profile.formatBonus(entry(m_round.historyBonuses, i));
+        row.time = entry(m_round.historyTimes, i);
+        row.isNewest = i == 0;
+        rows.append(row);
+    }
+    if (rows != m_history) {
+        m_history = rows;
+        emit historyChanged();
+    }
+    showClock(m_round.secondsLeft);
+}
+
+void GameRoundStatusModel::showClock(int secondsLeft) {
+    m_secondsLeft = std::max(0, secondsLeft);
+    m_clock.setText(m_profile.formatClock(m_secondsLeft));
+    ClockTone tone = ClockTone::Calm;
+    if (m_profile.clockWarns()) {
+        if (m_secondsLeft < RoundTimes::kBettingClosesSecond)
+            tone = ClockTone::Closing;
+        // Amber from the last-chance warning on.
+        else if (m_secondsLeft <= RoundTimes::kLastChanceSecond)
+            tone = ClockTone::LastChance;
+    }
+    if (tone != m_tone) {
+        m_tone = tone;
+        emit clockToneChanged(tone);
+    }
+    emit clockUpdated();
+}
+
+}  // namespace velmora

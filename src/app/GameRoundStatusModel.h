@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "app/Controls.h"
+
+namespace velmora {
+
+class Shell;
+class GameRoundState;
+struct GameProfile;
+
+// One recent draw as the history strip shows it.
+struct HistoryRow {
+    QString number;     // the position as the screen numbers it
+    int position = -1;  // board index, -1 when the server's text names none
+    QString bonus;      // empty where the game shows no bonus for this draw
+    QString time;       // draw time as the server wrote it
+    bool isNewest = false;
+
+    bool operator==(const HistoryRow&) const = default;
+};
+
+// What a game screen shows of its round before the board and the draw take over: the round clock,
+// the next draw, the balance, the last result and the recent draws. It follows the game's round
+// clock while the game's screen is shown; the round engine calls refresh() when it changes the
+// seed (a purchase, a draw).
+class GameRoundStatusModel : public QObject {
+    Q_OBJECT
+public:
+    // How urgent the clock looks; only games whose clock warns leave Calm.
+    enum class ClockTone { Calm, LastChance, Closing };
+    Q_ENUM(ClockTone)
+
+    GameRoundStatusModel(Shell& shell, const GameProfile& profile, QObject* parent = nullptr);
+
+    TextValue& clock() { return m_clock; }
+    TextValue& nextDraw() { return m_nextDraw; }
+    TextValue& balance() { return m_balance; }
+    TextValue& lastResult() { return m_lastResult; }
+    ClockTone clockTone() const { return m_tone; }
+    // Share of the round still to run, 1 at its start and 0 at its end.
+    double timeLeftShare() const;
+    const QList<HistoryRow>& history() const { return m_history; }
+
+    // Every display from the session and the game's round state.
+    void refresh();
+
+signals:
+    void clockToneChanged(GameRoundStatusModel::ClockTone tone);
+    // After every change of the clock, also when its text stays the same.
+    void clockUpdated();
+    void historyChanged();
+
+private:
+    void showClock(int secondsLeft);
+
+    Shell& m_shell;
+    const GameProfile& m_profile;
+    GameRoundState& m_round;
+    int m_secondsLeft = 0;
+    ClockTone m_tone = ClockTone::Calm;
+    TextValue m_clock;
+    TextValue m_nextDraw;
+    TextValue m_balance;
+    TextValue m_lastResult;
+    QList<HistoryRow> m_history;
+};
+
+}  // namespace velmora
