@@ -14,10 +14,11 @@ struct GameProfile;
 
 // One recent draw as the history strip shows it.
 struct HistoryRow {
-    QString number;     // the position as the screen numbers it
-    int position = -1;  // board index, -1 when the server's text names none
-    QString bonus;      // empty where the game shows no bonus for this draw
-    QString time;       // draw time as the server wrote it
+    QString number;        // the position as the screen numbers it
+    int position = -1;     // board index, -1 when the server's text names none
+    QString bonus;         // empty where the game shows no bonus for this draw
+    bool isBonus = false;  // the multiplier is above 1
+    QString time;          // time of day of the draw, "hh:mm"
     bool isNewest = false;
 
     bool operator==(const HistoryRow&) const = default;

@@ -54,6 +54,10 @@ inline QColor warning() {
 inline QColor error() {
     return QColor(0xEF, 0x44, 0x44);
 }
+// The clock's last seconds and the red horses: a red of their own, apart from refusals.
+inline QColor closingRed() {
+    return QColor(0xFA, 0x2A, 0x05);
+}
 inline QColor information() {
     return QColor(0x38, 0xBD, 0xF8);
 }

@@ -13,6 +13,7 @@
 #include "app/ui/GameShellView.h"
 #include "app/ui/LobbyView.h"
 #include "app/ui/LoginView.h"
+#include "app/ui/RoundStatusView.h"
 #include "app/ui/TerminalWindow.h"
 #include "pages/DateEntry.h"
 #include "pages/ui/CalendarPopupItem.h"
@@ -22,6 +23,7 @@
 #include "ui/LabelItem.h"
 #include "ui/RowListItem.h"
 #include "ui/TextInputItem.h"
+#include "ui/Theme.h"
 #include "ui/ToggleItem.h"
 
 using namespace velmora;
@@ -89,6 +91,9 @@ private slots:
     void balanceReportShowsRowsAndPaging();
     void calendarPicksAndApplies();
     void gameShellSwitchIconsFollowBetting();
+    void gameCentreShowsTheRound_data();
+    void gameCentreShowsTheRound();
+    void wheelClockTurnsRedAsBettingCloses();
     void closeButtonEndsTheProgram();
 };
 
@@ -323,6 +328,81 @@ void TestScreens::gameShellSwitchIconsFollowBetting() {
     f.fakes.transport.reply(-1, startReply(Screen::ReelGame));
     QCOMPARE(f.shell->currentScreen(), Screen::ReelGame);
     QVERIFY(f.window->currentView() != view);
+}
+
+namespace {
+// Pixels of the image inside rect whose colour is near the given one.
+int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
+                    qAbs(pixel.blue() - colour.blue()) <
+                48)
+                ++count;
+        }
+    }
+    return count;
+}
+}  // namespace
+
+void TestScreens::gameCentreShowsTheRound_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("wheel") << int(Screen::WheelGame) << "01 : 39"
+                           << "900.00";
+    QTest::newRow("horse race") << int(Screen::HorseRaceGame) << "159"
+                                << "900.00";
+    QTest::newRow("reel") << int(Screen::ReelGame) << "04:39"
+                          << "900";
+}
+
+void TestScreens::gameCentreShowsTheRound() {
+    QFETCH(int, game);
+    QFETCH(QString, clock);
+    QFETCH(QString, balance);
+    TerminalFixture f;
+    f.toLobby();
+    f.toGame(Screen(game), 20);
+    f.fakes.scheduler.advance(1000);
+    auto* view = qobject_cast<GameShellView*>(f.window->currentView());
+    QVERIFY(view && view->roundStatus());
+    QVERIFY(view->roundStatus()->isVisible());
+    auto* clockLabel = f.item<LabelItem>(QStringLiteral("roundClock"));
+    auto* balanceLabel = f.item<LabelItem>(QStringLiteral("balance"));
+    auto* nextDrawLabel = f.item<LabelItem>(QStringLiteral("nextDraw"));
+    QVERIFY(clockLabel && balanceLabel && nextDrawLabel);
+    QCOMPARE(clockLabel->text(), clock);
+    QCOMPARE(balanceLabel->text(), balance);
+    QCOMPARE(nextDrawLabel->text(), f.shell->roundState(Screen(game)).nextDrawTime);
+    HistoryStripItem* strip = view->roundStatus()->historyStrip();
+    QCOMPARE(strip->chipCount(), 3);
+
+    const QImage image = f.render(QStringLiteral("centre-%1").arg(game));
+    // The clock's figures in light text, the balance in gold, and the chips' light numbers.
+    QVERIFY(pixelsNear(image, QRect(48, 176, 600, 192), theme::textPrimary()) > 2000);
+    QVERIFY(pixelsNear(image, QRect(960, 128, 360, 80), theme::gold()) > 500);
+    const QRect chips = strip->mapRectToScene(strip->boundingRect()).toRect();
+    QVERIFY(pixelsNear(image, chips, theme::textPrimary()) > 100);
+}
+
+void TestScreens::wheelClockTurnsRedAsBettingCloses() {
+    TerminalFixture f;
+    f.toLobby();
+    f.toGame(Screen::WheelGame, 98);  // 22 s left
+    auto* clock = f.item<LabelItem>(QStringLiteral("roundClock"));
+    QVERIFY(clock);
+    QCOMPARE(clock->color(), theme::textPrimary());
+    f.fakes.scheduler.advance(2000);
+    QCOMPARE(clock->text(), QStringLiteral("00 : 20"));
+    QCOMPARE(clock->color(), theme::warning());
+    f.fakes.scheduler.advance(11000);
+    QCOMPARE(clock->text(), QStringLiteral("00 : 09"));
+    QCOMPARE(clock->color(), theme::closingRed());
+    const QImage image = f.render(QStringLiteral("wheel-closing"));
+    QVERIFY(pixelsNear(image, QRect(48, 176, 600, 192), theme::closingRed()) > 2000);
 }
 
 void TestScreens::closeButtonEndsTheProgram() {

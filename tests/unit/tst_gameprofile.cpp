@@ -13,6 +13,12 @@ private slots:
     void formatMoney_data();
     void formatMoney();
     void displayNumbers();
+    void clockTexts_data();
+    void clockTexts();
+    void positionTexts_data();
+    void positionTexts();
+    void bonusTexts_data();
+    void bonusTexts();
 };
 
 void TestGameProfile::lookups_data() {
@@ -111,6 +117,111 @@ void TestGameProfile::displayNumbers() {
     QCOMPARE(GameProfile::wheel().displayNumber(0), 0);
     QCOMPARE(GameProfile::horseRace().displayNumber(0), 1);
     QCOMPARE(GameProfile::reel().displayNumber(11), 12);
+}
+
+void TestGameProfile::clockTexts_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("secondsLeft");
+    QTest::addColumn<QString>("text");
+    const int wheel = int(Screen::WheelGame);
+    const int horse = int(Screen::HorseRaceGame);
+    const int reel = int(Screen::ReelGame);
+    QTest::newRow("wheel, whole round") << wheel << 120 << "02 : 00";
+    QTest::newRow("wheel, 119") << wheel << 119 << "01 : 59";
+    QTest::newRow("wheel, 65: seconds padded") << wheel << 65 << "01 : 05";
+    QTest::newRow("wheel, 70") << wheel << 70 << "01 : 10";
+    QTest::newRow("wheel, 9") << wheel << 9 << "00 : 09";
+    QTest::newRow("wheel, 0") << wheel << 0 << "00 : 00";
+    QTest::newRow("wheel, below zero") << wheel << -4 << "00 : 00";
+    QTest::newRow("horse race, 179") << horse << 179 << "179";
+    QTest::newRow("horse race, 9: no padding") << horse << 9 << "9";
+    QTest::newRow("horse race, 0") << horse << 0 << "0";
+    QTest::newRow("reel, 299") << reel << 299 << "04:59";
+    QTest::newRow("reel, 7") << reel << 7 << "00:07";
+    QTest::newRow("reel, 0") << reel << 0 << "00:00";
+}
+
+void TestGameProfile::clockTexts() {
+    QFETCH(int, screen);
+    QFETCH(int, secondsLeft);
+    QFETCH(QString, text);
+    QCOMPARE(GameProfile::forScreen(Screen(screen))->formatClock(secondsLeft), text);
+}
+
+void TestGameProfile::positionTexts_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    const int wheel = int(Screen::WheelGame);
+    const int horse = int(Screen::HorseRaceGame);
+    const int reel = int(Screen::ReelGame);
+    QTest::newRow("wheel 0 is the number 0") << wheel << "0"
+                                             << "0" << 0;
+    QTest::newRow("wheel 9") << wheel << "9"
+                             << "9" << 9;
+    QTest::newRow("wheel 10 is no number of the wheel") << wheel << "10"
+                                                        << "10" << -1;
+    QTest::newRow("horse 0 is horse 1") << horse << "0"
+                                        << "1" << 0;
+    QTest::newRow("horse 11 is horse 12") << horse << "11"
+                                          << "12" << 11;
+    QTest::newRow("horse 12 is no horse") << horse << "12"
+                                          << "12" << -1;
+    QTest::newRow("reel 11 is picture 12") << reel << "11"
+                                           << "12" << 11;
+    QTest::newRow("reel, blanks round the index") << reel << " 4 "
+                                                  << "5" << 4;
+    QTest::newRow("reel, negative") << reel << "-1"
+                                    << "-1" << -1;
+    QTest::newRow("reel, not a number") << reel << "abc"
+                                        << "abc" << -1;
+    QTest::newRow("reel, empty") << reel << ""
+                                 << "" << -1;
+}
+
+void TestGameProfile::positionTexts() {
+    QFETCH(int, screen);
+    QFETCH(QString, index);
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    const GameProfile& profile = *GameProfile::forScreen(Screen(screen));
+    QCOMPARE(profile.positionText(index), text);
+    QCOMPARE(profile.positionIndex(index), position);
+}
+
+void TestGameProfile::bonusTexts_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("multiplier");
+    QTest::addColumn<QString>("text");
+    const int wheel = int(Screen::WheelGame);
+    const int horse = int(Screen::HorseRaceGame);
+    const int reel = int(Screen::ReelGame);
+    QTest::newRow("wheel, 1: no badge") << wheel << "1"
+                                        << "";
+    QTest::newRow("wheel, 3") << wheel << "3"
+                              << "3X";
+    QTest::newRow("wheel, 0") << wheel << "0"
+                              << "";
+    QTest::newRow("horse race, 1: nothing") << horse << "1"
+                                            << "";
+    QTest::newRow("horse race, 3: lower x") << horse << "3"
+                                            << "3x";
+    QTest::newRow("reel, 1 reads 1X") << reel << "1"
+                                      << "1X";
+    QTest::newRow("reel, 5") << reel << "5"
+                             << "5X";
+    QTest::newRow("reel, missing") << reel << ""
+                                   << "";
+    QTest::newRow("reel, not a number") << reel << "n/a"
+                                        << "";
+}
+
+void TestGameProfile::bonusTexts() {
+    QFETCH(int, screen);
+    QFETCH(QString, multiplier);
+    QFETCH(QString, text);
+    QCOMPARE(GameProfile::forScreen(Screen(screen))->formatBonus(multiplier), text);
 }
 
 QTEST_GUILESS_MAIN(TestGameProfile)

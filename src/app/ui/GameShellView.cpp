@@ -4,6 +4,7 @@
 #include <QPropertyAnimation>
 
 #include "app/GameScreenModel.h"
+#include "app/ui/RoundStatusView.h"
 #include "engine/GameProfile.h"
 #include "ui/ArtworkItem.h"
 #include "ui/GameArt.h"
@@ -118,6 +119,8 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
     m_centre = new GroupItem(
         QRectF(0, kHeaderHeight, theme::kCanvasWidth, theme::kCanvasHeight - kHeaderHeight), this);
     m_centre->setObjectName(QStringLiteral("centre"));
+    m_roundStatus = new RoundStatusView(model.roundStatus(), profile, m_centre);
+    m_roundStatus->setObjectName(QStringLiteral("roundStatus"));
 
     // Loading page: covers everything, swallows presses, shows a spinner.
     auto* loading = new PanelItem(QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight), this);

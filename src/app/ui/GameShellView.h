@@ -10,10 +10,12 @@ namespace velmora {
 class GameScreenModel;
 class IconButtonItem;
 class PanelItem;
+class RoundStatusView;
 
 // The frame every game screen shares: the game's name, player and game number at the top, the
 // switch icons of the other two games, minimise and close, and the loading page that covers the
-// screen while a switch waits. The centre is left empty for the game's own board and draw.
+// screen while a switch waits. The centre shows the round's status until the game's own board and
+// draw take it over.
 class GameShellView : public ScreenView {
     Q_OBJECT
 public:
@@ -23,10 +25,12 @@ public:
     QGraphicsObject* centre() const { return m_centre; }
     IconButtonItem* switchIcon(Screen other) const { return m_switchIcons.value(other); }
     QGraphicsObject* loadingPage() const { return m_loading; }
+    RoundStatusView* roundStatus() const { return m_roundStatus; }
 
 private:
     QGraphicsObject* m_centre;
     QGraphicsObject* m_loading;
+    RoundStatusView* m_roundStatus;
     QMap<Screen, IconButtonItem*> m_switchIcons;
 };
 
