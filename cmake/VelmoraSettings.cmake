@@ -10,3 +10,8 @@ target_compile_definitions(velmora_settings INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_USE_QSTRINGBUILDER
     QT_NO_FOREACH)
+if(VELMORA_FUZZ)
+    # Every library is instrumented, so the fuzzer sees the coverage of the code it exercises.
+    target_compile_options(velmora_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(velmora_settings INTERFACE -fsanitize=address,undefined)
+endif()
