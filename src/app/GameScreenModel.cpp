@@ -8,16 +8,6 @@
 namespace velmora {
 
 namespace {
-int switchIndex(Screen game) {
-    switch (game) {
-        case Screen::WheelGame:
-            return 0;
-        case Screen::HorseRaceGame:
-            return 1;
-        default:
-            return 2;
-    }
-}
 
 void runAll(const std::vector<GameScreenModel::Step>& steps) {
     for (const auto& step : steps) {
@@ -36,7 +26,7 @@ Screen GameScreenModel::screen() const {
 
 Action& GameScreenModel::switchIcon(Screen other) {
     Q_ASSERT(isGameScreen(other) && other != screen());
-    return m_switchIcons[switchIndex(other)];
+    return m_switchIcons[gameIndex(other)];
 }
 
 QList<Screen> GameScreenModel::switchTargets() const {

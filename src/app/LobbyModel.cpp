@@ -7,19 +7,6 @@
 
 namespace velmora {
 
-namespace {
-int iconIndex(Screen game) {
-    switch (game) {
-        case Screen::WheelGame:
-            return 0;
-        case Screen::HorseRaceGame:
-            return 1;
-        default:
-            return 2;
-    }
-}
-}  // namespace
-
 LobbyModel::LobbyModel(Shell& shell, QObject* parent)
     : QObject(parent),
       m_shell(shell),
@@ -30,7 +17,7 @@ LobbyModel::~LobbyModel() = default;
 
 Action& LobbyModel::gameIcon(Screen game) {
     Q_ASSERT(isGameScreen(game));
-    return m_icons[iconIndex(game)];
+    return m_icons[gameIndex(game)];
 }
 
 void LobbyModel::setUp(VisitId visit) {

@@ -12,4 +12,19 @@ inline bool isGameScreen(Screen screen) {
            screen == Screen::ReelGame;
 }
 
+// The place of a game in the order wheel, horse race, reel (lobby icons, per-game state); -1 for a
+// screen that is not a game.
+constexpr int gameIndex(Screen screen) {
+    switch (screen) {
+        case Screen::WheelGame:
+            return 0;
+        case Screen::HorseRaceGame:
+            return 1;
+        case Screen::ReelGame:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
 }  // namespace velmora

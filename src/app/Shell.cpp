@@ -58,26 +58,19 @@ void Shell::start() {
     enterScreen(Screen::Login);
 }
 
-int Shell::gameIndex(Screen game) {
-    switch (game) {
-        case Screen::WheelGame:
-            return 0;
-        case Screen::HorseRaceGame:
-            return 1;
-        case Screen::ReelGame:
-            return 2;
-        default:
-            break;
-    }
-    qFatal("not a game screen");
+int Shell::checkedGameIndex(Screen game) {
+    const int index = gameIndex(game);
+    if (index < 0)
+        qFatal("not a game screen");
+    return index;
 }
 
 GameRoundState& Shell::roundState(Screen game) {
-    return *m_rounds[gameIndex(game)];
+    return *m_rounds[checkedGameIndex(game)];
 }
 
 GameScreenModel& Shell::game(Screen game) {
-    return *m_games[gameIndex(game)];
+    return *m_games[checkedGameIndex(game)];
 }
 
 ScreenModel* Shell::modelOf(Screen screen) {
@@ -87,7 +80,7 @@ ScreenModel* Shell::modelOf(Screen screen) {
         case Screen::Lobby:
             return m_lobby.get();
         default:
-            return m_games[gameIndex(screen)].get();
+            return m_games[checkedGameIndex(screen)].get();
     }
 }
 

@@ -105,7 +105,7 @@ private:
     friend class LoginModel;
     void setUpLogin(VisitId visit);
     ScreenModel* modelOf(Screen screen);
-    static int gameIndex(Screen game);
+    static int checkedGameIndex(Screen game);
 
     Platform m_platform;
     Session m_session;
