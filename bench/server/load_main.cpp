@@ -1,7 +1,8 @@
 // Simulated terminals against a velmora-server started here on a free loopback port: each
 // terminal logs in, then loops through what a terminal does in a round (clock sync, start,
-// purchase, draw, reprint, history) for a bounded time. Prints requests per second and latency
-// percentiles.
+// purchase, draw, reprint, history) for a bounded time, logging in again now and then as a
+// terminal does after a restart. Every terminal keeps one connection. Prints requests per second
+// and latency percentiles, with the logins also on their own.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,8 +27,10 @@ struct Args {
     int seconds = 10;
     int users = 10;
     int serverThreads = 4;
-    double rate = 12;  // requests per second per terminal; 0: as fast as replies come
+    double rate = 12;      // requests per second per terminal; 0: as fast as replies come
+    int loginEvery = 240;  // a terminal logs in again after this many requests; 0: never
     bool tls = false;
+    bool inStep = false;  // every terminal at the same request of its round: bursts
 };
 
 Args parse(int argc, char** argv) {
@@ -45,18 +48,23 @@ Args parse(int argc, char** argv) {
             a.serverThreads = next();
         } else if (arg == "--rate") {
             a.rate = i + 1 < argc ? std::atof(argv[++i]) : 0;
+        } else if (arg == "--login-every") {
+            a.loginEvery = next();
+        } else if (arg == "--in-step") {
+            a.inStep = true;
         } else if (arg == "--tls") {
             a.tls = true;
         } else {
             std::printf(
                 "Usage: velmora-server-load [--terminals N] [--seconds S] [--users N]\n"
-                "                           [--server-threads N] [--rate PER_TERMINAL_PER_S] "
-                "[--tls]\n");
+                "                           [--server-threads N] [--rate PER_TERMINAL_PER_S]\n"
+                "                           [--login-every REQUESTS] [--in-step] [--tls]\n");
             std::exit(arg == "--help" ? 0 : 2);
         }
     }
     a.terminals = std::max(1, a.terminals);
     a.users = std::clamp(a.users, 1, a.terminals);
+    a.loginEvery = std::max(0, a.loginEvery);
     return a;
 }
 
@@ -65,6 +73,13 @@ double percentile(std::vector<double>& sorted, double p) {
         return 0;
     const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1));
     return sorted[index];
+}
+
+void report(const char* what, std::vector<double>& latencies) {
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("%s latency ms (%zu): p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", what,
+                latencies.size(), percentile(latencies, 0.50), percentile(latencies, 0.90),
+                percentile(latencies, 0.99), latencies.empty() ? 0.0 : latencies.back());
 }
 
 }  // namespace
@@ -89,22 +104,26 @@ int main(int argc, char** argv) {
     std::atomic<bool> go{false}, stop{false};
     std::atomic<long> errors{0};
     std::mutex merge;
-    std::vector<double> latencies;  // milliseconds
+    std::vector<double> latencies, loginLatencies;  // milliseconds
+    long connections = 0;
     std::vector<std::thread> threads;
     for (int i = 0; i < args.terminals; ++i) {
         threads.emplace_back([&, i] {
             TestClient c("127.0.0.1", server.port(), ClientOptions{args.tls, "", "", 10000});
+            const std::string loginBody =
+                form({{"username", "load" + std::to_string(i % args.users)},
+                      {"password", "load-pw"},
+                      {"store_id", "load" + std::to_string(i)},
+                      {"dev", "2"}});
             std::string token, uid;
+            auto login = [&] {
+                const HttpReply reply = c.post("/game/gamelogin?0.5", loginBody);
+                const auto json = nlohmann::json::parse(reply.body);
+                token = json.at("api_token");
+                uid = std::to_string(json.at("userid").get<long>());
+            };
             try {
-                const auto reply = nlohmann::json::parse(
-                    c.post("/game/gamelogin?0.5",
-                           form({{"username", "load" + std::to_string(i % args.users)},
-                                 {"password", "load-pw"},
-                                 {"store_id", "load" + std::to_string(i)},
-                                 {"dev", "2"}}))
-                        .body);
-                token = reply.at("api_token");
-                uid = std::to_string(reply.at("userid").get<long>());
+                login();
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "terminal %d: login failed: %s\n", i, e.what());
                 ++errors;
@@ -114,7 +133,7 @@ int main(int argc, char** argv) {
             ++ready;
             while (!go)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const std::string q = "?api_token=" + token;
+            std::string q = "?api_token=" + token;
             const std::string game = i % 3 == 0 ? "5" : i % 3 == 1 ? "16" : "32";
             const std::string bets =
                 game == "5" ? "[0,0,0,1,0,0,0,2,0,0]" : "[0,0,0,1,0,0,0,2,0,0,0,0]";
@@ -128,23 +147,43 @@ int main(int argc, char** argv) {
                                         {"house", "false"}});
             if (game == "32")
                 betBody += "&advance_draw=11%3A05%3A00&advanceVarbl=1";
-            std::vector<double> mine;
-            std::string lastTicket = "0";
-            // Requests go out on a fixed timetable (start + n / rate), spread over the terminals,
-            // so a slow reply delays nothing but itself being late: latency is measured from
-            // the send.
+            std::vector<double> mine, logins;
+            std::string lastTicket;
+            // Requests go out on a fixed timetable (start + n / rate), spread over the terminals.
+            // Latency counts from the time a request was due, not from when it could be sent:
+            // a slow reply makes the requests queued behind it late too, as a terminal would
+            // see them (no coordinated omission).
             const auto period = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(args.rate > 0 ? 1.0 / args.rate : 0));
+            // Relogins are staggered over the terminals so they do not all come at once.
+            const long loginPhase = args.loginEvery > 0 ? (i * 37L) % args.loginEvery : 0;
             auto due = Clock::now() + period * i / args.terminals;
             for (long n = 0; !stop; ++n) {
+                auto start = Clock::now();
                 if (args.rate > 0) {
                     std::this_thread::sleep_until(due);
+                    start = due;
                     due += period;
                     if (stop)
                         break;
                 }
+                if (args.loginEvery > 0 && n > 0 && n % args.loginEvery == loginPhase) {
+                    try {
+                        login();
+                        q = "?api_token=" + token;
+                        logins.push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - start)
+                                .count());
+                    } catch (const std::exception&) {
+                        ++errors;
+                    }
+                    continue;
+                }
+                // Terminals are not in step: each starts its round of requests at another one.
+                // With --in-step they all are, so the heavy history pages come in bursts.
+                const long step = (n + (args.inStep ? 0 : i)) % 6;
                 std::string path, body;
-                switch (n % 6) {
+                switch (step) {
                     case 0:
                         path = "/game/updatetime" + q;
                         body = form({{"game_id", game}});
@@ -158,6 +197,11 @@ int main(int argc, char** argv) {
                         body = betBody;
                         break;
                     case 3:
+                        if (lastTicket.empty()) {  // nothing bought yet: nothing to reprint
+                            path = "/game/updatetime" + q;
+                            body = form({{"game_id", game}});
+                            break;
+                        }
                         path = "/game/printbet" + q;
                         body = form({{"uid", uid},
                                      {"game_id", game},
@@ -177,25 +221,30 @@ int main(int argc, char** argv) {
                                      {"unclaimed", "1"}});
                         break;
                 }
-                const auto start = Clock::now();
                 try {
                     const HttpReply reply = c.post(path, body);
                     mine.push_back(
                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                     if (reply.status != 200 ||
                         reply.body.find("\"status\":false") != std::string::npos) {
-                        ++errors;
-                    } else if (n % 6 == 2) {
+                        if (errors++ < 5) {
+                            std::fprintf(stderr, "%s: %d %.200s\n", path.c_str(), reply.status,
+                                         reply.body.c_str());
+                        }
+                    } else if (step == 2) {
                         const auto at = reply.body.find("\"unique_id\":\"");
                         if (at != std::string::npos)
                             lastTicket = reply.body.substr(at + 13, 12);
                     }
-                } catch (const std::exception&) {
-                    ++errors;
+                } catch (const std::exception& e) {
+                    if (errors++ < 5)
+                        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
                 }
             }
             std::lock_guard lock(merge);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
+            loginLatencies.insert(loginLatencies.end(), logins.begin(), logins.end());
+            connections += c.connects();
         });
     }
     while (ready < args.terminals)
@@ -208,11 +257,13 @@ int main(int argc, char** argv) {
         t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
 
-    std::sort(latencies.begin(), latencies.end());
-    std::printf("requests %zu, errors %ld, %.0f requests/s\n", latencies.size(), errors.load(),
-                static_cast<double>(latencies.size()) / elapsed);
-    std::printf("latency ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", percentile(latencies, 0.50),
-                percentile(latencies, 0.90), percentile(latencies, 0.99),
-                latencies.empty() ? 0.0 : latencies.back());
+    std::vector<double> everything = latencies;
+    everything.insert(everything.end(), loginLatencies.begin(), loginLatencies.end());
+    std::printf("requests %zu (logins %zu), errors %ld, %.0f requests/s, connections %ld\n",
+                everything.size(), loginLatencies.size(), errors.load(),
+                static_cast<double>(everything.size()) / elapsed, connections);
+    report("all", everything);
+    report("logins", loginLatencies);
+    report("others", latencies);
     return errors.load() == 0 ? 0 : 1;
 }

@@ -8,16 +8,18 @@ std::string Row::text(int col) const {
              : std::string();
 }
 
-Database::Database(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+Database::Database(const std::string& path, Mode mode) {
+    const int flags =
+        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
         throw DatabaseError("cannot open database " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
+    if (mode == Mode::ReadOnly)
+        return;  // the writer has set the journal mode; it belongs to the file
     exec("PRAGMA journal_mode=WAL");
     // WAL with NORMAL keeps every committed transaction whole across a crash; only the last
     // moments before a power loss may be lost, never half of one.
@@ -72,6 +74,21 @@ Database::Transaction::~Transaction() {
 void Database::Transaction::commit() {
     db_.exec("COMMIT");
     done_ = true;
+}
+
+Database::ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    db_.exec("BEGIN");
+}
+
+Database::ReadTransaction::~ReadTransaction() {
+    try {
+        db_.exec("COMMIT");  // nothing was written: this only ends the snapshot
+    } catch (...) {
+        try {
+            db_.exec("ROLLBACK");
+        } catch (...) {
+        }
+    }
 }
 
 }  // namespace velmora

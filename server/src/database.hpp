@@ -34,7 +34,9 @@ private:
 
 class Database {
 public:
-    explicit Database(const std::string& path);
+    enum class Mode { ReadWrite, ReadOnly };
+    // ReadOnly opens a reader of an existing database (WAL lets readers run beside the writer).
+    explicit Database(const std::string& path, Mode mode = Mode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -92,6 +94,16 @@ public:
     private:
         Database& db_;
         bool done_ = false;
+    };
+
+    // One snapshot for every query of a request on a reader: it sees whole transactions only.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(Database& db);
+        ~ReadTransaction();
+
+    private:
+        Database& db_;
     };
 
 private:

@@ -103,6 +103,7 @@ struct GameService::Request {
     FormFields form;
     User user;
     std::int64_t now = 0;
+    Database* db = nullptr;  // the reader or, for writes, the writer
 
     const std::string* find(std::string_view name) const {
         const auto it = form.find(name);
@@ -157,24 +158,27 @@ GameService::GameService(const Options& options, GameClock clock)
     for (const auto& [code, elapsed] : options_.startElapsed) {
         clock_.setElapsedNow(*findGame(code), elapsed);
     }
+    using A = Access;
     handlers_ = {
-        {"/game/gamelogin", &GameService::login},
-        {"/game/startgame", &GameService::startGame},
-        {"/game/updatetime", &GameService::updateTime},
-        {"/game/playbet", &GameService::playBet},
-        {"/game/drawbet", &GameService::drawBet},
-        {"/game/printbet", &GameService::printBet},
-        {"/game/claimbet", &GameService::claimBet},
-        {"/game/claimallbet", &GameService::claimAllBet},
-        {"/game/deletebet", &GameService::deleteBet},
-        {"/game/gamedraws", &GameService::gameDraws},
-        {"/game/gamesummary", &GameService::gameSummary},
-        {"/game/account", &GameService::account},
-        {"/game/gamesreport", &GameService::gamesReport},
-        {"/game/advancedraw", &GameService::advanceDraw},
-        {"/game/passwordchange", &GameService::passwordChange},
-        {"/game/transaction", &GameService::transactions},
+        {"/game/gamelogin", {&GameService::login, A::Staged}},
+        {"/game/startgame", {&GameService::startGame, A::Read}},
+        {"/game/updatetime", {&GameService::updateTime, A::Read}},
+        {"/game/playbet", {&GameService::playBet, A::Write}},
+        {"/game/drawbet", {&GameService::drawBet, A::Read}},
+        {"/game/printbet", {&GameService::printBet, A::Read}},
+        {"/game/claimbet", {&GameService::claimBet, A::Write}},
+        {"/game/claimallbet", {&GameService::claimAllBet, A::Write}},
+        {"/game/deletebet", {&GameService::deleteBet, A::Write}},
+        {"/game/gamedraws", {&GameService::gameDraws, A::Read}},
+        {"/game/gamesummary", {&GameService::gameSummary, A::Read}},
+        {"/game/account", {&GameService::account, A::Read}},
+        {"/game/gamesreport", {&GameService::gamesReport, A::Read}},
+        {"/game/advancedraw", {&GameService::advanceDraw, A::Read}},
+        {"/game/passwordchange", {&GameService::passwordChange, A::Staged}},
+        {"/game/transaction", {&GameService::transactions, A::Read}},
     };
+    for (const auto& g : allGames())
+        lastDrawn_[g.id] = 0;
     migrate();
     seedUsers(options_);
     recoverUndrawn();
@@ -332,16 +336,59 @@ void GameService::settle() {
 
 void GameService::ensureDrawn(const GameSpec& g, std::int64_t now) {
     const std::int64_t due = dueRound(g, now);
-    std::int64_t& last = lastDrawn_[g.id];
-    if (last >= due)
+    std::atomic<std::int64_t>& last = lastDrawn_.at(g.id);
+    const std::int64_t drawn = last.load();
+    if (drawn >= due)
         return;
     Database::Transaction t(db_);
     // Rounds long past without any ticket only feed the history: keep the newest of them.
-    for (std::int64_t round = std::max(last + 1, due - kHistoryLength + 1); round <= due; ++round) {
+    for (std::int64_t round = std::max(drawn + 1, due - kHistoryLength + 1); round <= due;
+         ++round) {
         makeDraw(g, round);
     }
     t.commit();
-    last = due;
+    last.store(due);  // after the commit: a reader that sees it finds the draws in its snapshot
+}
+
+void GameService::catchUp(std::int64_t now) {
+    for (const auto& g : allGames()) {
+        if (lastDrawn_.at(g.id).load() < dueRound(g, now)) {
+            std::lock_guard lock(mutex_);
+            for (const auto& game : allGames())
+                ensureDrawn(game, now);
+            return;
+        }
+    }
+}
+
+class GameService::ReaderLease {
+public:
+    explicit ReaderLease(GameService& service) : service_(service) {
+        {
+            std::lock_guard lock(service_.readersMutex_);
+            if (!service_.readers_.empty()) {
+                db_ = std::move(service_.readers_.back());
+                service_.readers_.pop_back();
+            }
+        }
+        if (!db_)
+            db_ = std::make_unique<Database>(service_.options_.dbPath, Database::Mode::ReadOnly);
+    }
+    ~ReaderLease() {
+        std::lock_guard lock(service_.readersMutex_);
+        service_.readers_.push_back(std::move(db_));
+    }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    Database& db() { return *db_; }
+
+private:
+    GameService& service_;
+    std::unique_ptr<Database> db_;
+};
+
+bool GameService::hashesPassword(std::string_view path) {
+    return path == "/game/gamelogin" || path == "/game/passwordchange";
 }
 
 void GameService::makeDraw(const GameSpec& g, std::int64_t round) {
@@ -388,8 +435,8 @@ void GameService::makeDraw(const GameSpec& g, std::int64_t round) {
     }
 }
 
-Cents GameService::credit(std::int64_t userId) {
-    return db_.scalar("SELECT credit FROM users WHERE id = ?", userId).value_or(0);
+Cents GameService::credit(Database& db, std::int64_t userId) {
+    return db.scalar("SELECT credit FROM users WHERE id = ?", userId).value_or(0);
 }
 
 void GameService::changeCredit(std::int64_t userId, Cents delta, std::string_view source,
@@ -398,7 +445,7 @@ void GameService::changeCredit(std::int64_t userId, Cents delta, std::string_vie
     db_.run(
         "INSERT INTO ledger(user_id, at, source, type, amount, balance, ticket_id) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        userId, nowText(clock_.now()), source, type, delta, credit(userId),
+        userId, nowText(clock_.now()), source, type, delta, credit(db_, userId),
         ticketId == 0 ? SqlValue(nullptr) : SqlValue(ticketId));
 }
 
@@ -414,8 +461,9 @@ ServiceReply GameService::handle(std::string_view method, std::string_view targe
     if (method != "POST") {
         return {405, json{{"status", false}, {"msg", "Use POST"}}.dump()};
     }
-    const bool isLogin = it->second == &GameService::login;
-    const bool isStart = it->second == &GameService::startGame;
+    const Route& route = it->second;
+    const bool isLogin = route.handler == &GameService::login;
+    const bool isStart = route.handler == &GameService::startGame;
     try {
         auto form = parseForm(body);
         if (!form)
@@ -430,15 +478,30 @@ ServiceReply GameService::handle(std::string_view method, std::string_view targe
             r.query = std::move(*query);
         }
         json reply;
-        if (isLogin) {
-            reply = login(r);  // takes the lock itself: the slow hash runs outside it
-        } else {
+        if (route.access == Access::Write) {
             std::lock_guard lock(mutex_);
             r.now = clock_.now();
             for (const auto& g : allGames())
                 ensureDrawn(g, r.now);
+            r.db = &db_;
             authenticate(r);
-            reply = (this->*(it->second))(r);
+            reply = (this->*route.handler)(r);
+        } else {
+            r.now = clock_.now();
+            catchUp(r.now);  // before the snapshot, so that it holds the draws due by now
+            ReaderLease reader(*this);
+            r.db = &reader.db();
+            if (route.access == Access::Read) {
+                Database::ReadTransaction snapshot(*r.db);
+                authenticate(r);
+                reply = (this->*route.handler)(r);
+            } else {
+                // No snapshot is held across the hash: it would keep checkpoints from the
+                // log's end for as long as the hash takes.
+                if (!isLogin)
+                    authenticate(r);
+                reply = (this->*route.handler)(r);
+            }
         }
         return {200, reply.dump()};
     } catch (const Refusal& refusal) {
@@ -455,6 +518,7 @@ ServiceReply GameService::handle(std::string_view method, std::string_view targe
 }
 
 void GameService::authenticate(Request& r) {
+    Database& db = *r.db;
     const auto it = r.query.find("api_token");
     // An unknown or stale token reads as an ended session, which sends the terminal back to
     // its login screen.
@@ -463,7 +527,7 @@ void GameService::authenticate(Request& r) {
     }
     const std::string digest = tokenDigest(it->second);
     bool found = false;
-    db_.query(
+    db.query(
         "SELECT u.id, u.name FROM sessions s JOIN users u ON u.id = s.user_id "
         "WHERE s.token_digest = ? AND s.expires_at > ?",
         [&](const Row& row) {
@@ -493,12 +557,12 @@ void GameService::requireDev(Request& r) {
         throw Refusal{"Invalid dev"};
 }
 
-json GameService::history(const GameSpec& g, std::int64_t upToRound, json& results, json& times,
-                          json& bonuses) {
+json GameService::history(Database& db, const GameSpec& g, std::int64_t upToRound, json& results,
+                          json& times, json& bonuses) {
     results = json::array();
     times = json::array();
     bonuses = json::array();
-    db_.query(
+    db.query(
         "SELECT result, draw_time, bonus FROM draws WHERE game_id = ? AND round <= ? "
         "ORDER BY round DESC LIMIT ?",
         [&](const Row& row) {
@@ -510,9 +574,10 @@ json GameService::history(const GameSpec& g, std::int64_t upToRound, json& resul
     return results.empty() ? json(0) : results.front();
 }
 
-json GameService::horseBets(std::int64_t userId, const GameSpec& g, std::int64_t round) {
+json GameService::horseBets(Database& db, std::int64_t userId, const GameSpec& g,
+                            std::int64_t round) {
     std::vector<Cents> sums(static_cast<std::size_t>(g.positions), 0);
-    db_.query(
+    db.query(
         "SELECT bets FROM tickets WHERE game_id = ? AND round = ? AND user_id = ? AND "
         "status != 'CANCELLED'",
         [&](const Row& row) {
@@ -524,11 +589,11 @@ json GameService::horseBets(std::int64_t userId, const GameSpec& g, std::int64_t
     return moneyList(sums);
 }
 
-std::unique_ptr<GameService::TicketRow> GameService::findTicket(std::int64_t userId,
+std::unique_ptr<GameService::TicketRow> GameService::findTicket(Database& db, std::int64_t userId,
                                                                 const GameSpec& g,
                                                                 std::string_view uniqueId) {
     std::unique_ptr<TicketRow> t;
-    db_.query(
+    db.query(
         "SELECT id, unique_id, round, bets, total, start_credit, status, win, claimed, drawn, "
         "bet_time, draw_time, settle_time FROM tickets WHERE unique_id = ? AND user_id = ? AND "
         "game_id = ?",
@@ -555,6 +620,7 @@ std::unique_ptr<GameService::TicketRow> GameService::findTicket(std::int64_t use
 // ---- login and session ------------------------------------------------------------------------
 
 json GameService::login(Request& r) {
+    Database& db = *r.db;
     const std::string& name = r.need("username");
     const std::string& password = r.need("password");
     const std::string& storeId = r.need("store_id");
@@ -564,16 +630,13 @@ json GameService::login(Request& r) {
 
     User user;
     PasswordHash stored;
-    {
-        std::lock_guard lock(mutex_);
-        db_.query(
-            "SELECT id, name, salt, hash, iterations FROM users WHERE name = ?",
-            [&](const Row& row) {
-                user = {row.integer(0), row.text(1)};
-                stored = {row.text(2), row.text(3), static_cast<int>(row.integer(4))};
-            },
-            name);
-    }
+    db.query(
+        "SELECT id, name, salt, hash, iterations FROM users WHERE name = ?",
+        [&](const Row& row) {
+            user = {row.integer(0), row.text(1)};
+            stored = {row.text(2), row.text(3), static_cast<int>(row.integer(4))};
+        },
+        name);
     // Unknown names cost the same hash as known ones, so timing does not tell them apart.
     static const PasswordHash dummy = hashPassword("velmora-no-such-user");
     const bool ok = verifyPassword(password, user.id ? stored : dummy) && user.id != 0;
@@ -587,7 +650,7 @@ json GameService::login(Request& r) {
     db_.run("DELETE FROM sessions WHERE expires_at <= ?", now);
     db_.run("INSERT INTO sessions(token_digest, user_id, store_id, expires_at) VALUES (?, ?, ?, ?)",
             tokenDigest(token), user.id, storeId, now + kSessionSeconds);
-    const Cents balance = credit(user.id);
+    const Cents balance = credit(db_, user.id);
     t.commit();
     return {{"status", true},
             {"message", "Login successful"},
@@ -603,12 +666,13 @@ json GameService::login(Request& r) {
 }
 
 json GameService::passwordChange(Request& r) {
+    Database& db = *r.db;
     const std::string& next = r.need("password");
     const std::string& old = r.need("oldpassword");
     if (next.size() < 4)
         throw Refusal{"The new password needs at least 4 characters"};
     PasswordHash stored;
-    db_.query(
+    db.query(
         "SELECT salt, hash, iterations FROM users WHERE id = ?",
         [&](const Row& row) {
             stored = {row.text(0), row.text(1), static_cast<int>(row.integer(2))};
@@ -617,14 +681,21 @@ json GameService::passwordChange(Request& r) {
     if (!verifyPassword(old, stored))
         throw Refusal{"Old password is wrong"};
     const PasswordHash h = hashPassword(next);
-    db_.run("UPDATE users SET salt = ?, hash = ?, iterations = ? WHERE id = ?", h.salt, h.hash,
-            h.iterations, r.user.id);
+    std::lock_guard lock(mutex_);
+    // Only over the password just checked: a change made meanwhile means `old` is stale.
+    db_.run(
+        "UPDATE users SET salt = ?, hash = ?, iterations = ? WHERE id = ? AND salt = ? AND "
+        "hash = ?",
+        h.salt, h.hash, h.iterations, r.user.id, stored.salt, stored.hash);
+    if (db_.changes() == 0)
+        throw Refusal{"Old password is wrong"};
     return {{"status", true}, {"msg", "Password changed"}};
 }
 
 // ---- rounds ----------------------------------------------------------------------------------
 
 json GameService::startGame(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     if (blockedUsers_.count(r.user.name))
@@ -634,12 +705,12 @@ json GameService::startGame(Request& r) {
     const std::int64_t round = clock_.roundAt(g, r.now);
     json reply{{"status", true},
                {"message", ""},
-               {"usercredit", moneyJson(credit(r.user.id))},
+               {"usercredit", moneyJson(credit(db, r.user.id))},
                {"gametime", clock_.elapsedAt(g, r.now)},
                {"gameplay", round}};
     // The history stops before the current round, whose draw the terminal presents itself.
     json results, times, bonuses;
-    const json last = history(g, round - 1, results, times, bonuses);
+    const json last = history(db, g, round - 1, results, times, bonuses);
     const std::string next = nowText(clock_.roundEnd(g, round));
     switch (g.kind) {
         case GameKind::Wheel:
@@ -654,7 +725,7 @@ json GameService::startGame(Request& r) {
             reply["horserace_history"] = results;
             reply["horserace_history_bonus"] = bonuses;
             reply["horserace_history_time"] = times;
-            reply["horserace_bets"] = horseBets(r.user.id, g, round);
+            reply["horserace_bets"] = horseBets(db, r.user.id, g, round);
             reply["horserace_next_draw"] = next;
             break;
         case GameKind::Reel:
@@ -674,11 +745,13 @@ json GameService::updateTime(Request& r) {
 }
 
 json GameService::drawBet(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     requireDev(r);
     const std::int64_t round = dueRound(g, r.now);
     if (faults_.waitReplies() > 0) {
+        std::lock_guard lock(waitsMutex_);
         if (waitsGiven_.size() > 100000)
             waitsGiven_.clear();  // old draws only
         int& given = waitsGiven_[{r.user.id, g.id, round}];
@@ -689,7 +762,7 @@ json GameService::drawBet(Request& r) {
     }
     int result = -1, bonus = 1;
     std::string race;
-    db_.query(
+    db.query(
         "SELECT result, bonus, race FROM draws WHERE game_id = ? AND round = ?",
         [&](const Row& row) {
             result = static_cast<int>(row.integer(0));
@@ -700,18 +773,18 @@ json GameService::drawBet(Request& r) {
     if (result < 0)
         return {{"status", "wait"}, {"msg", "wait"}};
     const Cents won =
-        db_.scalar(
-               "SELECT COALESCE(SUM(win), 0) FROM tickets WHERE game_id = ? AND round = ? "
-               "AND user_id = ? AND status != 'CANCELLED'",
-               g.id, round, r.user.id)
+        db.scalar(
+              "SELECT COALESCE(SUM(win), 0) FROM tickets WHERE game_id = ? AND round = ? "
+              "AND user_id = ? AND status != 'CANCELLED'",
+              g.id, round, r.user.id)
             .value_or(0);
     json reply{{"status", true},
                {"msg", ""},
-               {"usercredit", moneyJson(credit(r.user.id))},
+               {"usercredit", moneyJson(credit(db, r.user.id))},
                {"win_number", result},
                {"gameplay", round + 1}};
     json results, times, bonuses;
-    history(g, round, results, times, bonuses);
+    history(db, g, round, results, times, bonuses);
     const std::string next = nowText(clock_.roundEnd(g, round + 1));
     switch (g.kind) {
         case GameKind::Wheel:
@@ -739,6 +812,7 @@ json GameService::drawBet(Request& r) {
 }
 
 json GameService::advanceDraw(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     requireDev(r);
@@ -750,12 +824,13 @@ json GameService::advanceDraw(Request& r) {
         draws.push_back(nowText(clock_.roundEnd(g, first + k)));
     return {{"status", true},
             {"pellorin_advance_draw", draws},
-            {"usercredit", moneyJson(credit(r.user.id))}};
+            {"usercredit", moneyJson(credit(db, r.user.id))}};
 }
 
 // ---- tickets ---------------------------------------------------------------------------------
 
 json GameService::playBet(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     requireDev(r);
@@ -804,7 +879,7 @@ json GameService::playBet(Request& r) {
                 throw Refusal{"No draw at advance_draw"};
             // The draw named is already made: its winner exists, so it is not for sale.
             if (wanted < round)
-                throw Refusal{"win_exists", {{"credit", moneyJson(credit(r.user.id))}}};
+                throw Refusal{"win_exists", {{"credit", moneyJson(credit(db, r.user.id))}}};
             if (wanted >= round + kAdvanceDraws)
                 throw Refusal{"Draw not on sale yet"};
             round = wanted;
@@ -812,29 +887,29 @@ json GameService::playBet(Request& r) {
     }
     const char* balanceKey = reel ? "credit" : "balance";
     if (blockedUsers_.count(r.user.name)) {
-        throw Refusal{"User blocked", {{balanceKey, moneyJson(credit(r.user.id))}}};
+        throw Refusal{"User blocked", {{balanceKey, moneyJson(credit(db, r.user.id))}}};
     }
     if (blockedGames_.count(g.code)) {
-        throw Refusal{"Game blocked", {{balanceKey, moneyJson(credit(r.user.id))}}};
+        throw Refusal{"Game blocked", {{balanceKey, moneyJson(credit(db, r.user.id))}}};
     }
-    const Cents before = credit(r.user.id);
-    if (sum > before)
-        throw Refusal{"balance error", {{balanceKey, moneyJson(before)}}};
-
     const std::string betTime = nowText(r.now);
     const std::string drawTime = nowText(clock_.roundEnd(g, round));
-    std::string uniqueId;
+    // The check and the debit in one transaction: no other purchase can spend the credit seen.
     Database::Transaction t(db_);
+    const Cents before = credit(db, r.user.id);
+    if (sum > before)
+        throw Refusal{"balance error", {{balanceKey, moneyJson(before)}}};
+    std::string uniqueId;
     do {
         uniqueId = randomDigits(12);
-    } while (db_.scalar("SELECT 1 FROM tickets WHERE unique_id = ?", uniqueId));
-    db_.run(
+    } while (db.scalar("SELECT 1 FROM tickets WHERE unique_id = ?", uniqueId));
+    db.run(
         "INSERT INTO tickets(unique_id, user_id, game_id, round, bets, total, start_credit, "
         "status, auto_claim, bet_time, draw_time, dev) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, 'PENDING', ?, ?, ?, ?)",
         uniqueId, r.user.id, g.id, round, betsToText(bets), sum, before, printStat == 2 ? 1 : 0,
         betTime, drawTime, r.need("dev"));
-    const std::int64_t ticketId = db_.lastInsertId();
+    const std::int64_t ticketId = db.lastInsertId();
     changeCredit(r.user.id, -sum, std::string(g.name) + " ticket " + uniqueId, "Bet", ticketId);
     t.commit();
 
@@ -847,21 +922,22 @@ json GameService::playBet(Request& r) {
                {"totalbet", moneyJson(sum)}};
     reply[balanceKey] = moneyJson(before - sum);
     if (g.kind == GameKind::HorseRace)
-        reply["horse_bets"] = horseBets(r.user.id, g, round);
+        reply["horse_bets"] = horseBets(db, r.user.id, g, round);
     return reply;
 }
 
 json GameService::printBet(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     requireDev(r);
-    const auto t = findTicket(r.user.id, g, r.need("unique_id"));
+    const auto t = findTicket(db, r.user.id, g, r.need("unique_id"));
     if (!t)
         throw Refusal{"Invalid ticket id"};
     int winPosition = -1;
     if (t->drawn) {
         winPosition = static_cast<int>(
-            db_.scalar("SELECT result FROM draws WHERE game_id = ? AND round = ?", g.id, t->round)
+            db.scalar("SELECT result FROM draws WHERE game_id = ? AND round = ?", g.id, t->round)
                 .value_or(-1));
     }
     const json details = moneyList(t->bets);
@@ -892,13 +968,14 @@ json GameService::printBet(Request& r) {
 }
 
 json GameService::claimBet(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     const std::string& uniqueId = r.need("unique_id");
     requireDev(r);
     const bool reel = g.kind == GameKind::Reel;
     const json refusalExtra = reel ? json{{"totalwon", 0}} : json::object();
-    const auto t = findTicket(r.user.id, g, uniqueId);
+    const auto t = findTicket(db, r.user.id, g, uniqueId);
     if (!t)
         throw Refusal{"Invalid ticket id", refusalExtra};
     if (t->status == "CANCELLED")
@@ -912,10 +989,10 @@ json GameService::claimBet(Request& r) {
 
     const std::string claimTime = nowText(r.now);
     Database::Transaction tx(db_);
-    db_.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
-            claimTime, t->id);
+    db.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
+           claimTime, t->id);
     changeCredit(r.user.id, t->win, "Ticket " + t->uniqueId, "Claim", t->id);
-    const Cents balance = credit(r.user.id);
+    const Cents balance = credit(db, r.user.id);
     tx.commit();
 
     json reply{{"status", true},
@@ -939,6 +1016,7 @@ json GameService::claimBet(Request& r) {
 }
 
 json GameService::claimAllBet(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     requireDev(r);
@@ -948,7 +1026,7 @@ json GameService::claimAllBet(Request& r) {
         std::string uniqueId;
     };
     std::vector<Win> wins;
-    db_.query(
+    db.query(
         "SELECT id, win, unique_id FROM tickets WHERE user_id = ? AND game_id = ? AND drawn = 1 "
         "AND status = 'PENDING' AND win > 0 ORDER BY id",
         [&](const Row& row) {
@@ -960,20 +1038,21 @@ json GameService::claimAllBet(Request& r) {
     const std::string at = nowText(r.now);
     Database::Transaction tx(db_);
     for (const auto& w : wins) {
-        db_.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
-                at, w.id);
+        db.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
+               at, w.id);
         changeCredit(r.user.id, w.win, "Ticket " + w.uniqueId, "Claim", w.id);
     }
-    const Cents balance = credit(r.user.id);
+    const Cents balance = credit(db, r.user.id);
     tx.commit();
     return {{"status", true}, {"msg", "Win Added Successfully"}, {"credit", moneyJson(balance)}};
 }
 
 json GameService::deleteBet(Request& r) {
+    Database& db = *r.db;
     requireUid(r);
     const GameSpec& g = requireGame(r);
     requireDev(r);
-    const auto t = findTicket(r.user.id, g, r.need("unique_id"));
+    const auto t = findTicket(db, r.user.id, g, r.need("unique_id"));
     if (!t)
         throw Refusal{"Invalid ticket id"};
     if (t->status == "CANCELLED")
@@ -984,9 +1063,9 @@ json GameService::deleteBet(Request& r) {
 
     const std::string at = nowText(r.now);
     Database::Transaction tx(db_);
-    db_.run("UPDATE tickets SET status = 'CANCELLED', settle_time = ? WHERE id = ?", at, t->id);
+    db.run("UPDATE tickets SET status = 'CANCELLED', settle_time = ? WHERE id = ?", at, t->id);
     changeCredit(r.user.id, t->total, "Ticket " + t->uniqueId, "Cancel", t->id);
-    const Cents balance = credit(r.user.id);
+    const Cents balance = credit(db, r.user.id);
     tx.commit();
 
     json reply{{"status", true},
@@ -999,7 +1078,7 @@ json GameService::deleteBet(Request& r) {
                {"cancel_gamepaly", t->round}};
     if (g.kind == GameKind::HorseRace) {
         reply["usercredit"] = moneyJson(balance);
-        reply["horserace_bets"] = horseBets(r.user.id, g, t->round);
+        reply["horserace_bets"] = horseBets(db, r.user.id, g, t->round);
     } else {
         reply["newcredit"] = moneyJson(balance);
     }
@@ -1009,6 +1088,7 @@ json GameService::deleteBet(Request& r) {
 // ---- pages and reports -----------------------------------------------------------------------
 
 json GameService::gameDraws(Request& r) {
+    Database& db = *r.db;
     const GameSpec& g = requireGame(r);
     const auto day = parseDate(r.need("dt"));
     if (!day)
@@ -1016,7 +1096,7 @@ json GameService::gameDraws(Request& r) {
     const std::string from = dateText(*day);
     const std::string to = dateText(addDays(*day, 1));
     json data = json::array();
-    db_.query(
+    db.query(
         "SELECT draw_time, result, bonus FROM draws WHERE game_id = ? AND round <= ? AND "
         "draw_time >= ? AND draw_time < ? ORDER BY round DESC",
         [&](const Row& row) {
@@ -1058,6 +1138,7 @@ std::string dateBound(const std::string& text, const char* name, bool optional) 
 }  // namespace
 
 json GameService::gameSummary(Request& r) {
+    Database& db = *r.db;
     const GameSpec& g = requireGame(r);
     const int page = pageOf(r.query);
     const int all = r.choice("all", 1, 2);
@@ -1075,12 +1156,12 @@ json GameService::gameSummary(Request& r) {
         std::string(unclaimed == 2 ? " AND t.drawn = 1 AND t.status = 'PENDING' AND t.win > 0"
                                    : "");
     const std::int64_t rows =
-        db_.scalar("SELECT COUNT(*)" + filter, r.user.id, g.id, from, to).value_or(0);
+        db.scalar("SELECT COUNT(*)" + filter, r.user.id, g.id, from, to).value_or(0);
     json ids = json::array(), plays = json::array(), play = json::array(), win = json::array(),
          result = json::array(), bonus = json::array(), drawTimes = json::array(),
          ticketTimes = json::array(), start = json::array(), end = json::array(),
          endPoint = json::array(), status = json::array(), claimPoint = json::array();
-    db_.query(
+    db.query(
         "SELECT t.unique_id, t.round, t.total, t.win, t.drawn, d.result, d.bonus, t.draw_time, "
         "t.bet_time, t.start_credit, t.status, t.claimed" +
             filter + " ORDER BY t.id DESC LIMIT ?5 OFFSET ?6",
@@ -1136,11 +1217,12 @@ struct Takings {
 }  // namespace
 
 json GameService::account(Request& r) {
+    Database& db = *r.db;
     const GameSpec& g = requireGame(r);
     const std::string from = dateBound(r.need("dt1"), "dt1", false);
     const std::string to = dateBound(r.need("dt2"), "dt2", false);
     Takings s;
-    db_.query(
+    db.query(
         "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(win), 0), COALESCE(SUM(claimed), 0) "
         "FROM tickets WHERE user_id = ? AND game_id = ? AND status != 'CANCELLED' AND "
         "substr(bet_time, 1, 10) BETWEEN ? AND ?",
@@ -1166,6 +1248,7 @@ json GameService::account(Request& r) {
 }
 
 json GameService::gamesReport(Request& r) {
+    Database& db = *r.db;
     const int type = r.choice("report_type", 0, 2);
     const CivilDate today = localDate(r.now);
     CivilDate from = today, to = today;
@@ -1189,7 +1272,7 @@ json GameService::gamesReport(Request& r) {
     Cents netCommission = 0;
     for (const auto& g : allGames()) {
         Takings s;
-        db_.query(
+        db.query(
             "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(win), 0), COALESCE(SUM(claimed), 0) "
             "FROM tickets WHERE user_id = ? AND game_id = ? AND status != 'CANCELLED' AND "
             "substr(bet_time, 1, 10) BETWEEN ? AND ?",
@@ -1219,6 +1302,7 @@ json GameService::gamesReport(Request& r) {
 }
 
 json GameService::transactions(Request& r) {
+    Database& db = *r.db;
     const int page = pageOf(r.query);
     std::string from = dateBound(r.need("dt1"), "dt1", true);
     std::string to = dateBound(r.need("dt2"), "dt2", true);
@@ -1228,10 +1312,10 @@ json GameService::transactions(Request& r) {
         to = "9999-99-99";
     const char* filter = " FROM ledger WHERE user_id = ?1 AND substr(at, 1, 10) BETWEEN ?2 AND ?3";
     const std::int64_t rows =
-        db_.scalar(std::string("SELECT COUNT(*)") + filter, r.user.id, from, to).value_or(0);
+        db.scalar(std::string("SELECT COUNT(*)") + filter, r.user.id, from, to).value_or(0);
     json at = json::array(), source = json::array(), type = json::array(), amount = json::array(),
          balance = json::array();
-    db_.query(
+    db.query(
         std::string("SELECT at, source, type, amount, balance") + filter +
             " ORDER BY id DESC LIMIT ?4 OFFSET ?5",
         [&](const Row& row) {

@@ -2,10 +2,12 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -35,6 +37,7 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     Handler handler;
     FaultInjector* faults;
     net::io_context ioc;
+    net::thread_pool workers;
     ssl::context tls{ssl::context::tls_server};
     tcp::acceptor acceptor{ioc};
     net::signal_set signals{ioc, SIGINT, SIGTERM};
@@ -43,7 +46,11 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     std::chrono::milliseconds tickInterval{1000};
 
     Impl(const HttpServerConfig& c, Handler h, FaultInjector* f)
-        : config(c), handler(std::move(h)), faults(f), ioc(c.threads) {}
+        : config(c),
+          handler(std::move(h)),
+          faults(f),
+          ioc(c.threads),
+          workers(static_cast<std::size_t>(std::max(1, c.workerThreads))) {}
 
     void accept();
     void scheduleTick() {
@@ -101,37 +108,57 @@ protected:
         if (ec)
             return;  // a broken or idle connection: nothing to answer
 
-        http::request<http::string_body> req = parser_->release();
-        const std::string_view target(req.target().data(), req.target().size());
-        const std::string_view path = target.substr(0, target.find('?'));
-        const FaultDecision fault = server_->faults ? server_->faults->next(path) : FaultDecision{};
-        if (fault.drop)
+        req_ = parser_->release();
+        const std::string_view path = this->path();
+        fault_ = server_->faults ? server_->faults->next(path) : FaultDecision{};
+        if (fault_.drop)
             return derived().doDrop();
-
-        ServiceReply reply;
-        try {
-            reply = server_->handler(
-                std::string_view(req.method_string().data(), req.method_string().size()), target,
-                req.body());
-        } catch (const std::exception& e) {
-            std::cerr << "velmora-server: " << path << ": " << e.what() << '\n';
-            reply = {500, R"({"status":false,"msg":"Server error"})"};
+        if (server_->config.offload && server_->config.offload(path)) {
+            // Nothing else happens on this connection meanwhile: no read is pending.
+            net::post(server_->workers, [self = derived().shared_from_this()] {
+                ServiceReply reply = self->callHandler();
+                net::post(self->stream().get_executor(),
+                          [self, reply = std::move(reply)]() mutable {
+                              self->respond(std::move(reply));
+                          });
+            });
+            return;
         }
-        if (fault.malformed)
+        respond(callHandler());
+    }
+
+    std::string_view path() const {
+        const std::string_view target(req_.target().data(), req_.target().size());
+        return target.substr(0, target.find('?'));
+    }
+
+    ServiceReply callHandler() {
+        try {
+            return server_->handler(
+                std::string_view(req_.method_string().data(), req_.method_string().size()),
+                std::string_view(req_.target().data(), req_.target().size()), req_.body());
+        } catch (const std::exception& e) {
+            std::cerr << "velmora-server: " << path() << ": " << e.what() << '\n';
+            return {500, R"({"status":false,"msg":"Server error"})"};
+        }
+    }
+
+    void respond(ServiceReply reply) {
+        if (fault_.malformed)
             reply.body = "<html>" + reply.body.substr(0, reply.body.size() / 2);
-        if (fault.status != 0)
-            reply.status = fault.status;
+        if (fault_.status != 0)
+            reply.status = fault_.status;
 
         res_ = {};
-        res_.version(req.version());
+        res_.version(req_.version());
         res_.result(static_cast<http::status>(reply.status));
         res_.set(http::field::content_type, "application/json");
         res_.set(http::field::cache_control, "no-store");
-        res_.keep_alive(req.keep_alive());
+        res_.keep_alive(req_.keep_alive());
         res_.body() = std::move(reply.body);
         res_.prepare_payload();
-        if (fault.delayMs > 0) {
-            delay_.expires_after(std::chrono::milliseconds(fault.delayMs));
+        if (fault_.delayMs > 0) {
+            delay_.expires_after(std::chrono::milliseconds(fault_.delayMs));
             delay_.async_wait([self = derived().shared_from_this()](beast::error_code e) {
                 if (!e)
                     self->doWrite();
@@ -168,6 +195,8 @@ protected:
     beast::flat_buffer buffer_;
     net::steady_timer delay_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    http::request<http::string_body> req_;
+    FaultDecision fault_;
     http::response<http::string_body> res_;
 };
 
@@ -331,10 +360,12 @@ void HttpServer::run() {
     impl_->ioc.run();
     for (auto& t : threads)
         t.join();
+    impl_->workers.join();
 }
 
 void HttpServer::stop() {
     impl_->ioc.stop();
+    impl_->workers.stop();
 }
 
 }  // namespace velmora

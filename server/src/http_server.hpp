@@ -19,6 +19,10 @@ struct HttpServerConfig {
     std::string keyPem;
     std::size_t maxBodyBytes = 16 * 1024;
     int threads = 2;
+    // Requests on the paths this accepts are slow by design (password hashing): they run on
+    // `workerThreads` threads of their own, so a network thread never waits for one.
+    std::function<bool(std::string_view path)> offload;
+    int workerThreads = 2;
 };
 
 // One listening port for plain HTTP and TLS: the first bytes of each connection tell which.

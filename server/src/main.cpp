@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         config.keyPem = cert.keyPem;
         config.maxBodyBytes = options.maxBodyBytes;
         config.threads = options.threads;
+        config.offload = &GameService::hashesPassword;
         HttpServer server(
             config,
             [&service](std::string_view method, std::string_view target, std::string_view body) {

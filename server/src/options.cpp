@@ -99,6 +99,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!toNumber(value.substr(colon + 1), o.port))
                 return bad("bad port in --listen");
         } else if (arg == "--db") {
+            // Requests read on connections of their own, so the database must be a file.
+            if (value == ":memory:" || value.rfind("file:", 0) == 0)
+                return bad("--db wants the path of a database file");
             o.dbPath = value;
         } else if (arg == "--data-dir") {
             o.dataDir = value;

@@ -65,6 +65,7 @@ void TestClient::close() {
 
 void TestClient::connect() {
     close();
+    ++connects_;
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0)
         throw TransportError("socket failed");

@@ -45,6 +45,8 @@ public:
     // Sends bytes as they are and reads one reply (or throws when the server closes instead).
     HttpReply raw(const std::string& bytes);
     void close();
+    // Connections opened so far, reconnects included.
+    int connects() const { return connects_; }
 
 private:
     void connect();
@@ -59,6 +61,7 @@ private:
     int fd_ = -1;
     std::unique_ptr<Tls> tls_;
     std::string pending_;
+    int connects_ = 0;
 };
 
 // "a=1&b=x%20y" from name/value pairs, values percent-encoded.
