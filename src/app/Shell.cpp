@@ -5,6 +5,7 @@
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "engine/GameProfile.h"
+#include "engine/TwoDigits.h"
 #include "platform/KeepAwake.h"
 #include "platform/SoundBoard.h"
 #include "platform/WallClock.h"
@@ -14,10 +15,6 @@ Q_LOGGING_CATEGORY(lcApp, "velmora.app", QtInfoMsg)
 namespace velmora {
 
 namespace {
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 const char* screenName(Screen screen) {
     switch (screen) {
         case Screen::Login:
@@ -100,35 +97,29 @@ void Shell::enterScreen(Screen target) {
 }
 
 void Shell::setUpLogin(VisitId visit) {
-    // 1. Keep the machine awake.
     m_platform.keepAwake.hold();
-    // 2. The session and the terminal constants (kVersionNo, kDeviceType are constants here).
+    // kVersionNo and kDeviceType are constants, so only the session goes back to its defaults.
     m_session.resetForLogin();
     m_login->hideUpdateLink();
-    // 3. The remembered login, then the terminal identity.
+    // The remembered login, then the terminal identity.
     m_login->setUp(visit);
     m_login->read_logindetails_fn();
     m_login->read_lastlogin_remember_fn();
-    // 4. The login screen's controls.
     m_login->armControls();
-    // 5. Context menus are suppressed by the window itself.
-    // 6. Settings flags.
+    // Context menus are suppressed by the window itself.
     m_settings = SettingsFlags();
-    // 7. Report totals and dates, paging, the selected ticket, the next-draw time.
     m_reportTotals.reset();
     m_paging.reset();
     m_selectedTicket.reset();
     m_session.nextDrawTime.clear();
-    // 8. Today.
     m_today.today = m_platform.wallClock.now();
     findCurrentDate_fn();
-    // 9. Each game's round state.
     for (auto& round : m_rounds)
         round->reset();
-    // 10. Sounds, after the first paint: the login screen must show fast.
+    // Sounds after the first paint: the login screen must show fast.
     m_soundLoad =
         m_platform.scheduler.once(Millis(0), [this] { m_platform.sounds.load(loginSoundRoles()); });
-    // 11. Full screen now and on every return to the normal window state.
+    // Full screen now and on every return to the normal window state.
     m_watchingDisplay = true;
     display_toggle_fn();
 }

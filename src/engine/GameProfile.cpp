@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/TwoDigits.h"
+
 namespace velmora {
 
 namespace {
-
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
 
 QList<int> range(int first, int last, int step = 1) {
     QList<int> values;

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include "engine/TwoDigits.h"
+
 namespace velmora {
 
 namespace {
@@ -56,8 +58,7 @@ QString Points::toFixed(int decimals) const {
         text = QString::number(rounded);
         isZero = rounded == 0;
     } else {
-        text = QString::number(magnitude / 100) + u'.' +
-               QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+        text = QString::number(magnitude / 100) + u'.' + twoDigits(magnitude % 100);
         isZero = magnitude == 0;
     }
     return (negative && !isZero) ? u'-' + text : text;
@@ -69,7 +70,7 @@ QString Points::toShortest() const {
     QString text = QString::number(magnitude / 100);
     const qint64 cents = magnitude % 100;
     if (cents != 0) {
-        text += u'.' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+        text += u'.' + twoDigits(cents);
         if (text.endsWith(u'0'))
             text.chop(1);
     }

@@ -1,14 +1,9 @@
 #include "pages/DateEntry.h"
 
 #include "app/Session.h"
+#include "engine/TwoDigits.h"
 
 namespace velmora {
-
-namespace {
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-}  // namespace
 
 DateEntry::DateEntry(QChar separator, QObject* parent) : QObject(parent), m_separator(separator) {
     connect(&m_picker, &DatePickerModel::datePicked, this, &DateEntry::showPicked);
