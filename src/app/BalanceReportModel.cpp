@@ -25,28 +25,18 @@ void BalanceReportModel::setUp(VisitId visit) {
     PagingState& paging = m_shell.paging();
     paging.reset();
     m_pageText.setText(QString::number(paging.cur_page_num));
-    m_previous.setOn(false);
-    m_next.setOn(false);
     m_close.arm([this] { close_balaceReport_pagefN(); });
     m_open.arm([this] { balReportBtn_clickedfN(); });
     m_view.arm([this] { balReport_view_summary_fn(); });
     m_refresh.arm([this] { balReport_view_summary_fn(); });
-    m_previous.arm([this] { balReport_load_previous_history_page(); });
-    m_next.arm([this] { balReport_load_next_history_page(); });
     applyPagingRule();
 }
 
 void BalanceReportModel::balReportBtn_clickedfN() {
     m_page.show();
-    m_info.clear();
-    PagingState& paging = m_shell.paging();
-    paging.cur_page_num = 1;
-    paging.total_page_num = 1;
     m_from.clearDate();
     m_to.clearDate();
-    closeDatePickers(pickers());
-    rememberDates();
-    requestList();
+    balReport_view_summary_fn();
 }
 
 void BalanceReportModel::balReport_view_summary_fn() {
@@ -64,7 +54,6 @@ void BalanceReportModel::balReport_load_previous_history_page() {
     if (paging.cur_page_num <= 1)
         return;
     paging.cur_page_num -= 1;
-    m_pageText.setText(QString::number(paging.cur_page_num));
     m_info.clear();
     requestList();
 }
@@ -74,7 +63,6 @@ void BalanceReportModel::balReport_load_next_history_page() {
     if (paging.cur_page_num >= paging.total_page_num)
         return;
     paging.cur_page_num += 1;
-    m_pageText.setText(QString::number(paging.cur_page_num));
     m_info.clear();
     requestList();
 }
@@ -92,10 +80,7 @@ void BalanceReportModel::rememberDates() {
 void BalanceReportModel::requestList() {
     const PagingState& paging = m_shell.paging();
     m_pageText.setText(QString::number(paging.cur_page_num));
-    m_previous.setOn(false);
-    m_previous.disarm();
-    m_next.setOn(false);
-    m_next.disarm();
+    stopPaging();
     setRows({});
 
     FormFields fields;
@@ -145,12 +130,16 @@ void BalanceReportModel::handleOutcome(quint64 serial, const RequestOutcome& out
     applyPagingRule();
 }
 
-void BalanceReportModel::applyPagingRule() {
-    const PagingState& paging = m_shell.paging();
+void BalanceReportModel::stopPaging() {
     m_previous.setOn(false);
     m_previous.disarm();
     m_next.setOn(false);
     m_next.disarm();
+}
+
+void BalanceReportModel::applyPagingRule() {
+    const PagingState& paging = m_shell.paging();
+    stopPaging();
     if (paging.cur_page_num < paging.total_page_num &&
         paging.total_summary_act >= kNextMinimumTotal) {
         m_next.setOn(true);

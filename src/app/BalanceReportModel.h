@@ -54,6 +54,8 @@ signals:
 private:
     void requestList();
     void handleOutcome(quint64 serial, const RequestOutcome& outcome);
+    // Previous and Next off and not answering, while a page is asked for.
+    void stopPaging();
     void applyPagingRule();
     void setRows(QList<Row> rows);
     void rememberDates();
