@@ -86,7 +86,7 @@ void ChangePasswordModel::replaceRememberedPassword(const QString& newPassword) 
     // Only the login remembered for this very user follows the change.
     const std::optional<QJsonObject> record =
         m_shell.platform().records.read(LoginRecords::kLoginDatas);
-    if (!record || record->value(LoginRecords::kRemember).toString() != QLatin1StringView("true"))
+    if (!record || record->value(LoginRecords::kRemember).toString() != LoginRecords::kTrue)
         return;
     if (record->value(LoginRecords::kUsername).toString() !=
         m_shell.session().user_name.value_or(QString()))

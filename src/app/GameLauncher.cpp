@@ -5,6 +5,7 @@
 
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
+#include "app/LoginModel.h"
 #include "engine/GameProfile.h"
 #include "net/Reply.h"
 
@@ -64,7 +65,7 @@ void GameLauncher::handle(const Press& press, const RequestOutcome& outcome) {
     if (!outcome.completed()) {
         // From the lobby the operator may simply press again; a switch has nothing left to show.
         if (press.origin == Origin::Switch)
-            refuse(press, QStringLiteral("Network Error!!!"));
+            refuse(press, LoginModel::kNetworkError);
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);

@@ -22,16 +22,13 @@ public:
 
     void startGame(Screen game, Origin origin);
 
-    // The serial of the last press; each press gets the next one.
-    quint64 lastSerial() const { return m_lastSerial; }
-
     static inline const QString kGameBlocked = QStringLiteral("Game blocked");
     static inline const QString kUserBlocked = QStringLiteral("User blocked");
     static inline const QString kCouldNotConnect = QStringLiteral("Could Not Connect To Server");
 
 private:
     struct Press {
-        quint64 serial;
+        quint64 serial;  // numbers the presses in the log
         Screen game;
         Origin origin;
         VisitId visit;

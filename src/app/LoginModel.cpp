@@ -14,8 +14,6 @@ namespace velmora {
 using namespace LoginRecords;
 
 namespace {
-const QString kTrue = QStringLiteral("true");
-const QString kFalse = QStringLiteral("false");
 const QString kBlank = QStringLiteral(" ");
 
 // An older record kept the password itself under `password`; a blank or empty value is none.
@@ -142,9 +140,7 @@ void LoginModel::call_loginfN() {
     const Attempt attempt{m_visit, m_userName.text(), m_password.text(), m_remember.isOn()};
     Session& session = m_shell.session();
 
-    // 1.
     m_message.clear();
-    // 2.
     FormFields fields;
     fields.add(QStringLiteral("username"), attempt.userName)
         .add(QStringLiteral("password"), attempt.password)
@@ -155,40 +151,38 @@ void LoginModel::call_loginfN() {
                               if (m_shell.isCurrent(attempt.visit))
                                   handleLoginOutcome(attempt, outcome);
                           });
-    // 3. A login with the toggle on is remembered once the server has accepted it, so a mistyped
+    // A login with the toggle on is remembered once the server has accepted it, so a mistyped
     // password never replaces a good one; with the toggle off it is forgotten now.
     if (!attempt.remember)
         forgetLogin();
-    // 4.
     m_message.setText(kLoading);
-    // 5.
     session.user_name = attempt.userName;
     m_password.clear();
-    // 6.
     m_login.disarm();
     m_waiting = true;
     qCDebug(lcApp) << "login requested";
 }
 
+void LoginModel::readyAgain(const QString& message) {
+    m_message.setText(message);
+    m_waiting = false;
+    m_login.arm([this] { call_loginfN(); });
+}
+
 void LoginModel::handleLoginOutcome(const Attempt& attempt, const RequestOutcome& outcome) {
-    auto ready = [this](const QString& text) {
-        m_message.setText(text);
-        m_waiting = false;
-        m_login.arm([this] { call_loginfN(); });
-    };
     if (!outcome.completed()) {
         qCDebug(lcApp) << "login failed in transport";
-        ready(kNetworkError);
+        readyAgain(kNetworkError);
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
         qCDebug(lcApp) << "login reply is not JSON";
-        ready(kReplyError);
+        readyAgain(kReplyError);
         return;
     }
     if (reply->status() != Reply::Status::True) {
-        ready(reply->text(QStringLiteral("message")).value_or(QString()));
+        readyAgain(reply->text(QStringLiteral("message")).value_or(QString()));
         return;
     }
     if (!versionMatches(reply->value(QStringLiteral("gameversion")))) {
@@ -207,9 +201,7 @@ void LoginModel::acceptLogin(const Attempt& attempt, const Reply& reply) {
     const std::optional<QString> token = reply.text(QStringLiteral("api_token"));
     if (!uid || !credit || !token) {
         qCDebug(lcApp) << "accepted login reply lacks the user, credit or token";
-        m_message.setText(kReplyError);
-        m_waiting = false;
-        m_login.arm([this] { call_loginfN(); });
+        readyAgain(kReplyError);
         return;
     }
     Session& session = m_shell.session();
@@ -252,7 +244,7 @@ bool LoginModel::versionMatches(const QJsonValue& gameversion) {
     if (gameversion.isString())
         return gameversion.toString() == kVersionNo;
     if (gameversion.isDouble())
-        return gameversion.toDouble() == 5.3;
+        return gameversion.toDouble() == kVersionNo.toDouble();
     return false;
 }
 

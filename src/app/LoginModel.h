@@ -21,6 +21,9 @@ inline const QString kPassword = QStringLiteral("password");
 inline const QString kRemember = QStringLiteral("remember");
 inline const QString kLoginStoreId = QStringLiteral("loginStoreID");
 inline const QString kStoreIdValue = QStringLiteral("store_id");
+// Flags are kept as the texts "true" and "false".
+inline const QString kTrue = QStringLiteral("true");
+inline const QString kFalse = QStringLiteral("false");
 }  // namespace LoginRecords
 
 // The login screen: fields, remember toggle, Login button, message line and update link.
@@ -69,6 +72,8 @@ private:
         QString password;
         bool remember;
     };
+    // The login screen ready for another attempt, showing why the last one did not get in.
+    void readyAgain(const QString& message);
     void handleLoginOutcome(const Attempt& attempt, const RequestOutcome& outcome);
     void acceptLogin(const Attempt& attempt, const Reply& reply);
     void rememberLogin(const Attempt& attempt);
