@@ -79,20 +79,16 @@ void GameScreenModel::setBettingOpen(bool open) {
 
 void GameScreenModel::runCloseSequence() {
     m_closed = true;
-    // 1. Per-frame work.
     runAll(m_closeSteps.stopFrameWork);
-    // 2. Game-specific rewinds.
     runAll(m_closeSteps.rewind);
-    // 3. Date pickers, information pages, betting, unbought bets.
+    // Date pickers, information pages, betting, unbought bets.
     closeDatePickers(m_datePickers);
     setBettingOpen(false);
     runAll(m_closeSteps.closePages);
-    // 4. The race track.
     runAll(m_closeSteps.horseRaceCleanup);
-    // 5. Timers: the round clock first, then those of the engine and the game.
+    // Timers: the round clock first, then those of the engine and the game.
     m_shell.roundState(screen()).stopClock();
     runAll(m_closeSteps.stopTimers);
-    // 6. Sounds.
     m_shell.platform().sounds.stopAll();
 }
 
@@ -100,7 +96,6 @@ void GameScreenModel::closeGame() {
     if (m_shell.currentScreen() != screen())
         return;
     runCloseSequence();
-    // 7.
     m_shell.enterScreen(Screen::Lobby);
 }
 

@@ -66,7 +66,7 @@ public:
     void leave() override;
 
 private:
-    // Steps 1 to 6 of the close sequence, once per visit.
+    // The close sequence up to the screen change, once per visit.
     void runCloseSequence();
 
     Shell& m_shell;
