@@ -1,5 +1,7 @@
 #include "net/Endpoint.h"
 
+#include "engine/GameProfile.h"
+
 namespace velmora {
 
 namespace {
@@ -86,9 +88,6 @@ QList<EndpointInfo> buildCatalogue() {
     };
 }
 
-// The reel game's screen is the one that asks for the secure channel.
-constexpr QLatin1StringView kReelGameId("32");
-
 }  // namespace
 
 const QList<EndpointInfo>& endpointCatalogue() {
@@ -110,7 +109,7 @@ bool isSecureFor(Endpoint endpoint, QStringView gameId) {
         case Channel::Secure:
             return true;
         case Channel::SecureOnReel:
-            return gameId == kReelGameId;
+            return gameId == GameProfile::reel().gameId;
     }
     return true;
 }
