@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
 
     velmora::Shell shell(platform,
                          velmora::ClientSettings{settings.serverBase(), settings.allowPlainHttp()});
-    sounds.setMuteSource([&shell] { return shell.settings().muteSound; });
 
     velmora::TerminalWindow window(
         shell, settings.windowed() ? velmora::Stage::Mode::Windowed : velmora::Stage::Mode::Kiosk);
