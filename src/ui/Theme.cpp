@@ -1,5 +1,6 @@
 #include "ui/Theme.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace velmora::theme {
@@ -8,9 +9,19 @@ namespace {
 QString cssColor(const QColor& color) {
     return color.name(QColor::HexRgb);
 }
-}  // namespace
 
-QFont uiFont(int pixelSize, QFont::Weight weight) {
+// Paint code asks for its fonts on every repaint: each font is built once and then shared, so a
+// repaint copies a reference instead of building a font and its family list.
+template <typename Build>
+QFont sharedFont(QHash<quint64, QFont>& built, int pixelSize, int weight, Build build) {
+    const quint64 key = (quint64(quint32(pixelSize)) << 32) | quint32(weight);
+    const auto found = built.constFind(key);
+    if (found != built.cend())
+        return *found;
+    return *built.insert(key, build());
+}
+
+QFont buildUiFont(int pixelSize, QFont::Weight weight) {
     QFont font;
     font.setFamilies({QStringLiteral("Inter"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
@@ -20,7 +31,7 @@ QFont uiFont(int pixelSize, QFont::Weight weight) {
     return font;
 }
 
-QFont figureFont(int pixelSize) {
+QFont buildFigureFont(int pixelSize) {
     QFont font;
     font.setFamilies({QStringLiteral("Bebas Neue Bold"), QStringLiteral("Bebas Neue"),
                       QStringLiteral("Inter"), QStringLiteral("Liberation Sans"),
@@ -29,6 +40,17 @@ QFont figureFont(int pixelSize) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+}  // namespace
+
+QFont uiFont(int pixelSize, QFont::Weight weight) {
+    static QHash<quint64, QFont> built;
+    return sharedFont(built, pixelSize, weight, [=] { return buildUiFont(pixelSize, weight); });
+}
+
+QFont figureFont(int pixelSize) {
+    static QHash<quint64, QFont> built;
+    return sharedFont(built, pixelSize, 0, [=] { return buildFigureFont(pixelSize); });
 }
 
 QString widgetStyleSheet() {
