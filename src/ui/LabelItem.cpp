@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/Controls.h"
+#include "ui/Theme.h"
 
 namespace velmora {
 
@@ -63,6 +64,14 @@ void LabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     const QFontMetricsF metrics(m_font);
     painter->drawText(m_rect, int(m_alignment) | Qt::TextSingleLine,
                       metrics.elidedText(m_text, Qt::ElideRight, m_rect.width()));
+}
+
+LabelItem* addCaption(QGraphicsItem* parent, const QRectF& rect, const QString& text, int pixelSize,
+                      Qt::Alignment alignment) {
+    auto* label = new LabelItem(rect, theme::uiFont(pixelSize, QFont::Bold), theme::textSecondary(),
+                                alignment, parent);
+    label->setText(text);
+    return label;
 }
 
 }  // namespace velmora

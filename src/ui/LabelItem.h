@@ -42,4 +42,9 @@ private:
     QPointer<TextValue> m_value;
 };
 
+// A fixed caption in bold secondary text over a figure or a group ("BALANCE", "RECENT DRAWS").
+LabelItem* addCaption(QGraphicsItem* parent, const QRectF& rect, const QString& text,
+                      int pixelSize = 14,
+                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
 }  // namespace velmora

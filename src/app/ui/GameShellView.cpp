@@ -85,17 +85,12 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
                                Qt::AlignLeft | Qt::AlignVCenter, this);
     name->setText(profile.displayName);
 
-    auto caption = [this](const QRectF& rect, const QString& text) {
-        auto* label = new LabelItem(rect, theme::uiFont(14, QFont::Bold), theme::textSecondary(),
-                                    Qt::AlignLeft | Qt::AlignVCenter, this);
-        label->setText(text);
-    };
-    caption(QRectF(416, 24, 256, 16), QStringLiteral("PLAYER"));
+    addCaption(this, QRectF(416, 24, 256, 16), QStringLiteral("PLAYER"));
     auto* player = new LabelItem(QRectF(416, 40, 256, 40), theme::uiFont(24, QFont::Bold),
                                  theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     player->bind(&model.playerName());
     player->setObjectName(QStringLiteral("playerName"));
-    caption(QRectF(688, 24, 200, 16), QStringLiteral("GAME NO."));
+    addCaption(this, QRectF(688, 24, 200, 16), QStringLiteral("GAME NO."));
     auto* number = new LabelItem(QRectF(688, 36, 200, 48), theme::figureFont(44),
                                  theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     number->bind(&model.gameNumber());

@@ -45,17 +45,12 @@ LobbyView::LobbyView(LobbyModel& model, QGraphicsItem* parent) : ScreenView(pare
     // Header: wordmark, operator, balance, window buttons.
     new ArtworkItem(QStringLiteral(":/assets/brand/wordmark.svg"), QString(),
                     QRectF(24, 24, 192, 48), this);
-    auto caption = [this](const QRectF& rect, const QString& text) {
-        auto* label = new LabelItem(rect, theme::uiFont(14, QFont::Bold), theme::textSecondary(),
-                                    Qt::AlignLeft | Qt::AlignVCenter, this);
-        label->setText(text);
-    };
-    caption(QRectF(704, 24, 256, 16), QStringLiteral("OPERATOR"));
+    addCaption(this, QRectF(704, 24, 256, 16), QStringLiteral("OPERATOR"));
     auto* user = new LabelItem(QRectF(704, 40, 256, 40), theme::uiFont(24, QFont::Bold),
                                theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     user->bind(&model.userName());
     user->setObjectName(QStringLiteral("userName"));
-    caption(QRectF(976, 24, 232, 16), QStringLiteral("BALANCE"));
+    addCaption(this, QRectF(976, 24, 232, 16), QStringLiteral("BALANCE"));
     auto* balance = new LabelItem(QRectF(976, 36, 232, 48), theme::figureFont(44), theme::gold(),
                                   Qt::AlignLeft | Qt::AlignVCenter, this);
     balance->bind(&model.balance());

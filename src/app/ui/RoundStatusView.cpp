@@ -64,12 +64,10 @@ void paintChip(QPainter* painter, const QRectF& circle, const QString& number, c
     painter->drawText(circle.translated(0, 2), Qt::AlignCenter, number);
 }
 
-QGraphicsObject* caption(const QRectF& rect, const QString& text, QGraphicsItem* parent,
-                         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new LabelItem(rect, theme::uiFont(theme::kLabelSize, QFont::Bold),
-                                theme::textSecondary(), alignment, parent);
-    label->setText(text);
-    return label;
+// Captions of the round's panels, a size above the header's.
+void caption(const QRectF& rect, const QString& text, QGraphicsItem* parent,
+             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    addCaption(parent, rect, text, theme::kLabelSize, alignment);
 }
 
 // The share of the round still to run.
