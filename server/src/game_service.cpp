@@ -274,6 +274,51 @@ void GameService::migrate() {
         )SQL");
         t.commit();
     }
+    if (version < 2) {
+        Database::Transaction t(db_);
+        // The stakes of a user's live tickets per round, kept at every purchase and cancel, so
+        // that a reply does not add up every ticket of the round again. The history pages list
+        // a user's tickets newest first from their own index.
+        db_.exec(R"SQL(
+            CREATE TABLE round_stakes(
+                user_id INTEGER NOT NULL REFERENCES users(id),
+                game_id INTEGER NOT NULL,
+                round INTEGER NOT NULL,
+                bets TEXT NOT NULL,
+                PRIMARY KEY (user_id, game_id, round)) WITHOUT ROWID;
+            CREATE INDEX tickets_user_newest ON tickets(user_id, game_id);
+        )SQL");
+        std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::vector<Cents>> sums;
+        db_.query("SELECT user_id, game_id, round, bets FROM tickets WHERE status != 'CANCELLED'",
+                  [&](const Row& row) {
+                      auto& sum = sums[{row.integer(0), row.integer(1), row.integer(2)}];
+                      const auto bets = betsFromText(row.text(3));
+                      sum.resize(std::max(sum.size(), bets.size()), 0);
+                      for (std::size_t i = 0; i < bets.size(); ++i)
+                          sum[i] += bets[i];
+                  });
+        for (const auto& [key, sum] : sums) {
+            const auto& [user, game, round] = key;
+            db_.run("INSERT INTO round_stakes(user_id, game_id, round, bets) VALUES (?, ?, ?, ?)",
+                    user, game, round, betsToText(sum));
+        }
+        db_.exec("PRAGMA user_version = 2");
+        t.commit();
+    }
+}
+
+void GameService::addStakes(std::int64_t userId, const GameSpec& g, std::int64_t round,
+                            const std::vector<Cents>& bets, int sign) {
+    std::vector<Cents> sum(static_cast<std::size_t>(g.positions), 0);
+    db_.query(
+        "SELECT bets FROM round_stakes WHERE user_id = ? AND game_id = ? AND round = ?",
+        [&](const Row& row) { sum = betsFromText(row.text(0)); }, userId, g.id, round);
+    sum.resize(std::max(sum.size(), bets.size()), 0);
+    for (std::size_t i = 0; i < bets.size(); ++i)
+        sum[i] += sign * bets[i];
+    db_.run(
+        "INSERT OR REPLACE INTO round_stakes(user_id, game_id, round, bets) VALUES (?, ?, ?, ?)",
+        userId, g.id, round, betsToText(sum));
 }
 
 void GameService::seedUsers(const Options& options) {
@@ -578,14 +623,13 @@ json GameService::horseBets(Database& db, std::int64_t userId, const GameSpec& g
                             std::int64_t round) {
     std::vector<Cents> sums(static_cast<std::size_t>(g.positions), 0);
     db.query(
-        "SELECT bets FROM tickets WHERE game_id = ? AND round = ? AND user_id = ? AND "
-        "status != 'CANCELLED'",
+        "SELECT bets FROM round_stakes WHERE user_id = ? AND game_id = ? AND round = ?",
         [&](const Row& row) {
             const auto bets = betsFromText(row.text(0));
             for (std::size_t i = 0; i < sums.size() && i < bets.size(); ++i)
-                sums[i] += bets[i];
+                sums[i] = bets[i];
         },
-        g.id, round, userId);
+        userId, g.id, round);
     return moneyList(sums);
 }
 
@@ -911,6 +955,7 @@ json GameService::playBet(Request& r) {
         betTime, drawTime, r.need("dev"));
     const std::int64_t ticketId = db.lastInsertId();
     changeCredit(r.user.id, -sum, std::string(g.name) + " ticket " + uniqueId, "Bet", ticketId);
+    addStakes(r.user.id, g, round, bets, 1);
     t.commit();
 
     json reply{{"status", true},
@@ -1064,6 +1109,7 @@ json GameService::deleteBet(Request& r) {
     const std::string at = nowText(r.now);
     Database::Transaction tx(db_);
     db.run("UPDATE tickets SET status = 'CANCELLED', settle_time = ? WHERE id = ?", at, t->id);
+    addStakes(r.user.id, g, t->round, t->bets, -1);
     changeCredit(r.user.id, t->total, "Ticket " + t->uniqueId, "Cancel", t->id);
     const Cents balance = credit(db, r.user.id);
     tx.commit();
@@ -1150,13 +1196,15 @@ json GameService::gameSummary(Request& r) {
         from = "0000-00-00";
         to = "9999-99-99";
     }
-    const std::string filter =
-        " FROM tickets t LEFT JOIN draws d ON d.game_id = t.game_id AND d.round = t.round "
-        "WHERE t.user_id = ?1 AND t.game_id = ?2 AND substr(t.bet_time, 1, 10) BETWEEN ?3 AND ?4" +
+    const std::string where =
+        " WHERE t.user_id = ?1 AND t.game_id = ?2 AND substr(t.bet_time, 1, 10) BETWEEN ?3 AND ?4" +
         std::string(unclaimed == 2 ? " AND t.drawn = 1 AND t.status = 'PENDING' AND t.win > 0"
                                    : "");
+    const std::string filter =
+        " FROM tickets t LEFT JOIN draws d ON d.game_id = t.game_id AND d.round = t.round" + where;
+    // Every ticket has at most one draw, so the count needs no join (and reads the index only).
     const std::int64_t rows =
-        db.scalar("SELECT COUNT(*)" + filter, r.user.id, g.id, from, to).value_or(0);
+        db.scalar("SELECT COUNT(*) FROM tickets t" + where, r.user.id, g.id, from, to).value_or(0);
     json ids = json::array(), plays = json::array(), play = json::array(), win = json::array(),
          result = json::array(), bonus = json::array(), drawTimes = json::array(),
          ticketTimes = json::array(), start = json::array(), end = json::array(),

@@ -100,6 +100,9 @@ private:
     std::int64_t dueRound(const GameSpec& g, std::int64_t now) const;
     std::int64_t saleRound(const GameSpec& g, std::int64_t now) const;
     void ensureDrawn(const GameSpec& g, std::int64_t now);
+    // Adds (sign 1) or takes back (sign -1) a ticket's stakes in the user's sums of the round.
+    void addStakes(std::int64_t userId, const GameSpec& g, std::int64_t round,
+                   const std::vector<Cents>& bets, int sign);
     // Makes the draws due at `now` unless they are made already (then it takes no lock).
     void catchUp(std::int64_t now);
     void makeDraw(const GameSpec& g, std::int64_t round);
