@@ -1020,6 +1020,7 @@ json GameService::claimBet(Request& r) {
     requireDev(r);
     const bool reel = g.kind == GameKind::Reel;
     const json refusalExtra = reel ? json{{"totalwon", 0}} : json::object();
+    Database::Transaction tx(db_);  // the checks and the payment see the same ticket
     const auto t = findTicket(db, r.user.id, g, uniqueId);
     if (!t)
         throw Refusal{"Invalid ticket id", refusalExtra};
@@ -1033,7 +1034,6 @@ json GameService::claimBet(Request& r) {
         throw Refusal{"Ticket already claimed", refusalExtra};
 
     const std::string claimTime = nowText(r.now);
-    Database::Transaction tx(db_);
     db.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
            claimTime, t->id);
     changeCredit(r.user.id, t->win, "Ticket " + t->uniqueId, "Claim", t->id);
@@ -1071,6 +1071,7 @@ json GameService::claimAllBet(Request& r) {
         std::string uniqueId;
     };
     std::vector<Win> wins;
+    Database::Transaction tx(db_);
     db.query(
         "SELECT id, win, unique_id FROM tickets WHERE user_id = ? AND game_id = ? AND drawn = 1 "
         "AND status = 'PENDING' AND win > 0 ORDER BY id",
@@ -1081,7 +1082,6 @@ json GameService::claimAllBet(Request& r) {
     if (wins.empty())
         throw Refusal{"No winning tickets to claim"};
     const std::string at = nowText(r.now);
-    Database::Transaction tx(db_);
     for (const auto& w : wins) {
         db.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
                at, w.id);
@@ -1097,6 +1097,7 @@ json GameService::deleteBet(Request& r) {
     requireUid(r);
     const GameSpec& g = requireGame(r);
     requireDev(r);
+    Database::Transaction tx(db_);
     const auto t = findTicket(db, r.user.id, g, r.need("unique_id"));
     if (!t)
         throw Refusal{"Invalid ticket id"};
@@ -1107,7 +1108,6 @@ json GameService::deleteBet(Request& r) {
         throw Refusal{"Too late to cancel"};
 
     const std::string at = nowText(r.now);
-    Database::Transaction tx(db_);
     db.run("UPDATE tickets SET status = 'CANCELLED', settle_time = ? WHERE id = ?", at, t->id);
     addStakes(r.user.id, g, t->round, t->bets, -1);
     changeCredit(r.user.id, t->total, "Ticket " + t->uniqueId, "Cancel", t->id);
