@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "FakePlatform.h"
+#include "StandInServer.h"
 #include "app/Session.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
@@ -17,82 +18,6 @@ namespace {
 
 const QString kUser = QStringLiteral("trainee");
 const QString kPassword = QStringLiteral("s3cret&pass=word+1");  // delimiters must survive
-
-// The stand-in server on a free loopback port with its own data folder and database.
-class StandInServer {
-public:
-    bool start(QString& error) {
-#ifdef VELMORA_SERVER_BIN
-        if (!m_dir.isValid()) {
-            error = QStringLiteral("no temporary folder");
-            return false;
-        }
-        m_process.setProgram(QStringLiteral(VELMORA_SERVER_BIN));
-        m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                QStringLiteral("--data-dir"), m_dir.path(), QStringLiteral("--db"),
-                                m_dir.filePath(QStringLiteral("server.db")),
-                                QStringLiteral("--user"),
-                                kUser + u':' + kPassword + QStringLiteral(":1000"),
-                                QStringLiteral("--seed"), QStringLiteral("7")});
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start();
-        if (!m_process.waitForStarted(10000)) {
-            error = QStringLiteral("cannot start ") + m_process.program();
-            return false;
-        }
-        static const QRegularExpression listening(QStringLiteral("listening on [^\\s]*:(\\d+)"));
-        static const QRegularExpression certificate(QStringLiteral("certificate: ([^\\n]+)\\n"));
-        QString out;
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                out += QString::fromLocal8Bit(m_process.readAllStandardOutput());
-                return (listening.match(out).hasMatch() && certificate.match(out).hasMatch()) ||
-                       m_process.state() == QProcess::NotRunning;
-            },
-            20000);
-        const auto port = listening.match(out);
-        const auto cert = certificate.match(out);
-        if (!ready || !port.hasMatch() || !cert.hasMatch()) {
-            error = QStringLiteral("the server did not come up: ") + out +
-                    QString::fromLocal8Bit(m_process.readAllStandardError());
-            return false;
-        }
-        m_port = port.captured(1).toUShort();
-        m_certificate = cert.captured(1).trimmed();
-        return true;
-#else
-        error = QStringLiteral("built without the stand-in server");
-        return false;
-#endif
-    }
-
-    void stop() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    ~StandInServer() {
-        stop();
-    }
-
-    QString base() const {
-        return QStringLiteral("127.0.0.1:") + QString::number(m_port);
-    }
-    QString certificate() const {
-        return m_certificate;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
-    QString m_certificate;
-};
 
 // A client over a real transport, and a blocking wait for one outcome.
 struct Client {
@@ -150,7 +75,7 @@ private slots:
     void refusedPortIsNetworkError();
 
 private:
-    StandInServer m_server;
+    test::StandInServer m_server;
 };
 
 void TestServerClientStandIn::initTestCase() {
@@ -158,7 +83,9 @@ void TestServerClientStandIn::initTestCase() {
     QSKIP("built without the stand-in server");
 #endif
     QString error;
-    QVERIFY2(m_server.start(error), qPrintable(error));
+    QVERIFY2(m_server.start(error, {QStringLiteral("--user"),
+                                    kUser + u':' + kPassword + QStringLiteral(":1000")}),
+             qPrintable(error));
 }
 
 void TestServerClientStandIn::cleanupTestCase() {
