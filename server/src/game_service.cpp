@@ -1262,13 +1262,10 @@ struct Takings {
     Cents play = 0, win = 0, claim = 0;
 };
 
-}  // namespace
-
-json GameService::account(Request& r) {
-    Database& db = *r.db;
-    const GameSpec& g = requireGame(r);
-    const std::string from = dateBound(r.need("dt1"), "dt1", false);
-    const std::string to = dateBound(r.need("dt2"), "dt2", false);
+// Stakes, wins and paid wins of the user's tickets of one game bought between two dates
+// (YYYY-MM-DD, both included); cancelled tickets do not count.
+Takings takingsOf(Database& db, std::int64_t userId, int gameId, const std::string& from,
+                  const std::string& to) {
     Takings s;
     db.query(
         "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(win), 0), COALESCE(SUM(claimed), 0) "
@@ -1277,7 +1274,18 @@ json GameService::account(Request& r) {
         [&](const Row& row) {
             s = {row.integer(0), row.integer(1), row.integer(2)};
         },
-        r.user.id, g.id, from, to);
+        userId, gameId, from, to);
+    return s;
+}
+
+}  // namespace
+
+json GameService::account(Request& r) {
+    Database& db = *r.db;
+    const GameSpec& g = requireGame(r);
+    const std::string from = dateBound(r.need("dt1"), "dt1", false);
+    const std::string to = dateBound(r.need("dt2"), "dt2", false);
+    const Takings s = takingsOf(db, r.user.id, g.id, from, to);
     const Cents commission = s.play * options_.commissionPercent / 100;
     json reply{{"status", true},
                {"from_date", from + " 00:00:00"},
@@ -1319,15 +1327,7 @@ json GameService::gamesReport(Request& r) {
     Takings net;
     Cents netCommission = 0;
     for (const auto& g : allGames()) {
-        Takings s;
-        db.query(
-            "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(win), 0), COALESCE(SUM(claimed), 0) "
-            "FROM tickets WHERE user_id = ? AND game_id = ? AND status != 'CANCELLED' AND "
-            "substr(bet_time, 1, 10) BETWEEN ? AND ?",
-            [&](const Row& row) {
-                s = {row.integer(0), row.integer(1), row.integer(2)};
-            },
-            r.user.id, g.id, fromText, toText);
+        const Takings s = takingsOf(db, r.user.id, g.id, fromText, toText);
         const Cents commission = s.play * options_.commissionPercent / 100;
         const std::string id(g.code);
         reply["game_name_gameid_" + id] = g.name;
