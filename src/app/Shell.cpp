@@ -9,6 +9,7 @@
 #include "platform/KeepAwake.h"
 #include "platform/SoundBoard.h"
 #include "platform/WallClock.h"
+#include "tickets/TicketPrinter.h"
 
 Q_LOGGING_CATEGORY(lcApp, "velmora.app", QtInfoMsg)
 
@@ -42,6 +43,7 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
         const Screen game = GameProfile::all().at(i)->screen;
         m_rounds[i]->isShown = [this, game] { return m_screen == game; };
     }
+    m_printer = std::make_unique<TicketPrinter>(m_platform.printer);
     m_login = std::make_unique<LoginModel>(*this);
     m_lobby = std::make_unique<LobbyModel>(*this);
     for (int i = 0; i < 3; ++i)

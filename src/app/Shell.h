@@ -24,6 +24,7 @@ class LoginModel;
 class LobbyModel;
 class GameScreenModel;
 class GameLauncher;
+class TicketPrinter;
 struct GameProfile;
 
 // Each entry of a screen is one visit. A reply or a delayed step remembers the visit it was started
@@ -94,6 +95,7 @@ public:
     LobbyModel& lobby() { return *m_lobby; }
     GameScreenModel& game(Screen game);
     GameLauncher& launcher() { return *m_launcher; }
+    TicketPrinter& printer() { return *m_printer; }
 
 signals:
     void screenChanged(Screen screen);
@@ -122,6 +124,7 @@ private:
     bool m_watchingDisplay = false;
     TimerHandle m_soundLoad;
 
+    std::unique_ptr<TicketPrinter> m_printer;  // before the models, which may print
     std::unique_ptr<LoginModel> m_login;
     std::unique_ptr<LobbyModel> m_lobby;
     std::array<std::unique_ptr<GameScreenModel>, 3> m_games;

@@ -13,6 +13,7 @@
 #include "platform/qt/JsonFileRecordStore.h"
 #include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/NetworkTransport.h"
+#include "platform/qt/QtPrintService.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtSoundBoard.h"
 #include "platform/qt/ScreenSaverKeepAwake.h"
@@ -52,8 +53,9 @@ int main(int argc, char** argv) {
     velmora::DesktopUrlOpener urls;
     velmora::ScreenSaverKeepAwake keepAwake;
     velmora::SystemRandom random;
-    const velmora::Platform platform{scheduler, frames, wallClock, transport, records,
-                                     secrets,   sounds, urls,      keepAwake, random};
+    velmora::QtPrintService printer(settings.printer(), settings.pdfFolder());
+    const velmora::Platform platform{scheduler, frames, wallClock, transport, records, secrets,
+                                     sounds,    urls,   keepAwake, random,    printer};
 
     velmora::Shell shell(platform,
                          velmora::ClientSettings{settings.serverBase(), settings.allowPlainHttp()});

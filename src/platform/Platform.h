@@ -12,6 +12,7 @@ class SoundBoard;
 class UrlOpener;
 class KeepAwake;
 class Random;
+class PrintService;
 
 // The outside world as the models see it: one reference per seam. The terminal's composition
 // root fills it with the Qt implementations; tests fill it with fakes.
@@ -26,6 +27,7 @@ struct Platform {
     UrlOpener& urls;
     KeepAwake& keepAwake;
     Random& random;
+    PrintService& printer;
 };
 
 }  // namespace velmora

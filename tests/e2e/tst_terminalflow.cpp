@@ -26,8 +26,9 @@ const QString kPassword = QStringLiteral("pa ss&word=1");
 struct Terminal {
     explicit Terminal(const StandInServer& server)
         : transport({server.certificate()}, 10000),
-          platform{scheduler,     fakes.frames, fakes.wallClock, transport,       fakes.records,
-                   fakes.secrets, fakes.sounds, fakes.urls,      fakes.keepAwake, fakes.random},
+          platform{scheduler,       fakes.frames,  fakes.wallClock, transport,
+                   fakes.records,   fakes.secrets, fakes.sounds,    fakes.urls,
+                   fakes.keepAwake, fakes.random,  fakes.printer},
           shell(platform, ClientSettings{server.base(), false}) {
         fakes.wallClock.set(QDateTime::currentDateTime());
         shell.start();

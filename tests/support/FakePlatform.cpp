@@ -137,4 +137,45 @@ int FakeRandom::bounded(int bound) {
     return ((value % bound) + bound) % bound;
 }
 
+namespace {
+class FakePrintJob : public PrintJob {
+public:
+    FakePrintJob(FakePrintService& service, qsizetype index) : m_service(service), m_index(index) {}
+    ~FakePrintJob() override { job().released = true; }
+    QSizeF pageSize() const override { return m_service.jobs.at(m_index).pageSize; }
+    bool addPage(const Drawing& drawing, qreal top) override {
+        if (m_service.failPages)
+            return false;
+        job().pages.append({drawing, top});
+        return true;
+    }
+    bool send() override {
+        if (m_service.failSend)
+            return false;
+        job().sent = true;
+        return true;
+    }
+
+private:
+    FakePrintService::Job& job() { return m_service.jobs[m_index]; }
+    FakePrintService& m_service;
+    qsizetype m_index;
+};
+}  // namespace
+
+std::unique_ptr<PrintJob> FakePrintService::startJob() {
+    ++startAttempts;
+    if (refuseJobs)
+        return nullptr;
+    jobs.append(Job{pageSize, {}, false, false});
+    return std::make_unique<FakePrintJob>(*this, jobs.size() - 1);
+}
+
+int FakePrintService::sentJobs() const {
+    int n = 0;
+    for (const Job& job : jobs)
+        n += job.sent ? 1 : 0;
+    return n;
+}
+
 }  // namespace velmora::test

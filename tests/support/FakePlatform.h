@@ -12,6 +12,7 @@
 #include "platform/FrameClock.h"
 #include "platform/KeepAwake.h"
 #include "platform/Platform.h"
+#include "platform/PrintService.h"
 #include "platform/Random.h"
 #include "platform/RecordStore.h"
 #include "platform/SecretStore.h"
@@ -117,6 +118,37 @@ public:
     std::deque<int> numbers;  // taken modulo the bound
 };
 
+// Records every job with its pages; can refuse to start a job, report a paused queue, or fail to
+// add a page or to send.
+class FakePrintService : public PrintService {
+public:
+    struct Page {
+        Drawing drawing;
+        qreal top = 0;
+    };
+    struct Job {
+        QSizeF pageSize;
+        QList<Page> pages;
+        bool sent = false;
+        bool released = false;
+    };
+
+    PrintQueueStatus queueStatus() const override { return status; }
+    std::unique_ptr<PrintJob> startJob() override;
+
+    // Sent jobs only.
+    int sentJobs() const;
+    const Job& lastJob() const { return jobs.last(); }
+
+    PrintQueueStatus status{PrintQueueStatus::State::Ready, QStringLiteral("fake")};
+    bool refuseJobs = false;
+    bool failPages = false;
+    bool failSend = false;
+    QSizeF pageSize{226, 800};  // an 80 mm roll: long pages
+    int startAttempts = 0;
+    QList<Job> jobs;  // every started job, in order
+};
+
 // Every seam faked, bundled for a test.
 struct TestPlatform {
     FakeScheduler scheduler;
@@ -129,10 +161,11 @@ struct TestPlatform {
     FakeUrlOpener urls;
     FakeKeepAwake keepAwake;
     FakeRandom random;
+    FakePrintService printer;
 
     Platform platform() {
-        return Platform{scheduler, frames, wallClock, transport, records,
-                        secrets,   sounds, urls,      keepAwake, random};
+        return Platform{scheduler, frames, wallClock, transport, records, secrets,
+                        sounds,    urls,   keepAwake, random,    printer};
     }
 };
 

@@ -76,8 +76,9 @@ struct RecordingPlatform {
     } sounds{log};
 
     Platform platform() {
-        return Platform{fakes.scheduler, fakes.frames, clock,      fakes.transport, records,
-                        secrets,         sounds,       fakes.urls, awake,           fakes.random};
+        return Platform{fakes.scheduler, fakes.frames, clock,        fakes.transport,
+                        records,         secrets,      sounds,       fakes.urls,
+                        awake,           fakes.random, fakes.printer};
     }
 };
 

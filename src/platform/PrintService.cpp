@@ -1,0 +1,3 @@
+#include "platform/PrintService.h"
+
+Q_LOGGING_CATEGORY(lcPrint, "velmora.print", QtInfoMsg)

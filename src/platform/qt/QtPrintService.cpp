@@ -1,0 +1,250 @@
+#include "platform/qt/QtPrintService.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QHash>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace velmora {
+
+namespace {
+
+QFont fontOf(const FontSpec& spec) {
+    QFont font(spec.family);
+    font.setPointSizeF(spec.pointSize);
+    font.setBold(spec.bold);
+    // Kerning and hinting would move glyphs off the positions the layout gives them.
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// QTextOption reads tab positions in a unit of its own (a nominal screen pixel scaled by the
+// device's resolution), which differs from device pixels on a printer. Measure how far one unit
+// takes a tab on this device, once per resolution, so stops land where they are asked.
+qreal tabUnitInDevicePixels(const QFont& font, QPaintDevice& device) {
+    static QHash<int, qreal> measured;
+    const int dpi = device.logicalDpiX();
+    const auto found = measured.constFind(dpi);
+    if (found != measured.constEnd())
+        return *found;
+    constexpr qreal kProbe = 1000;
+    QTextLayout probe(QStringLiteral("\tx"), font, &device);
+    QTextOption option;
+    option.setTabs({QTextOption::Tab(kProbe, QTextOption::LeftTab)});
+    option.setWrapMode(QTextOption::NoWrap);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(kProbe * 100);
+    probe.endLayout();
+    const qreal unit = line.isValid() ? line.cursorToX(1) / kProbe : 0;
+    const qreal result = unit > 0 ? unit : dpi / 96.0;
+    measured.insert(dpi, result);
+    return result;
+}
+
+void paintLines(QPainter& painter, QPaintDevice& device, const TextLines& block, qreal scale) {
+    const QFont font = fontOf(block.font);
+    const qreal tabUnit = tabUnitInDevicePixels(font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft);
+    QList<QTextOption::Tab> tabs;
+    for (const qreal stop : block.tabStops)
+        tabs.append(QTextOption::Tab(stop * scale / tabUnit, QTextOption::LeftTab));
+    option.setTabs(tabs);
+    for (int i = 0; i < block.lines.size(); ++i) {
+        QTextLayout layout(block.lines.at(i), font, &device);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            layout.endLayout();
+            continue;
+        }
+        line.setLineWidth(block.maxWidth * scale);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const QPointF baseline(block.origin.x() * scale, block.baseline(i) * scale);
+        layout.draw(&painter, baseline - QPointF(0, line.ascent()));
+    }
+}
+
+QRectF scaled(const QRectF& rect, qreal scale) {
+    return QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
+}
+
+class QtPrintJob : public PrintJob {
+public:
+    // partFile: the file QPrinter writes while the job runs, renamed to pdfFile once sent.
+    QtPrintJob(std::unique_ptr<QPrinter> printer, QString partFile, QString pdfFile)
+        : m_printer(std::move(printer)),
+          m_partFile(std::move(partFile)),
+          m_pdfFile(std::move(pdfFile)) {}
+
+    ~QtPrintJob() override {
+        if (m_painter.isActive()) {
+            // Not sent: abandon what was begun.
+            m_printer->abort();
+            m_painter.end();
+        }
+        if (!m_sent && !m_partFile.isEmpty())
+            QFile::remove(m_partFile);
+    }
+
+    bool begin() { return m_painter.begin(m_printer.get()); }
+
+    QSizeF pageSize() const override {
+        return m_printer->pageLayout().paintRect(QPageLayout::Point).size();
+    }
+
+    bool addPage(const Drawing& drawing, qreal top) override {
+        if (!m_painter.isActive())
+            return false;
+        if (m_pages > 0 && !m_printer->newPage())
+            return false;
+        ++m_pages;
+        paintDrawing(m_painter, *m_printer, drawing, top, pageSize());
+        return true;
+    }
+
+    bool send() override {
+        if (!m_painter.isActive())
+            return false;
+        if (!m_painter.end())
+            return false;
+        if (m_printer->printerState() == QPrinter::Error ||
+            m_printer->printerState() == QPrinter::Aborted) {
+            return false;
+        }
+        if (!m_partFile.isEmpty()) {
+            if (!QFile::rename(m_partFile, m_pdfFile)) {
+                qCWarning(lcPrint).noquote() << "could not write" << m_pdfFile;
+                return false;
+            }
+            qCInfo(lcPrint).noquote() << "wrote" << m_pdfFile;
+        }
+        m_sent = true;
+        return true;
+    }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    QString m_partFile;
+    QString m_pdfFile;
+    int m_pages = 0;
+    bool m_sent = false;
+};
+
+QPrinterInfo printerFor(const QString& name) {
+    return name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+}
+
+}  // namespace
+
+void paintDrawing(QPainter& painter, QPaintDevice& device, const Drawing& drawing, qreal top,
+                  QSizeF pageSize) {
+    const qreal scale = device.logicalDpiX() / 72.0;
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), pageSize * scale));
+    painter.translate(0, -top * scale);
+    painter.setPen(Qt::black);
+    for (const TextBox& box : drawing.textBoxes) {
+        painter.setFont(fontOf(box.font));
+        painter.drawText(scaled(box.box, scale), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         box.text);
+    }
+    for (const TextLines& block : drawing.textLines)
+        paintLines(painter, device, block, scale);
+    for (const QRectF& bar : drawing.bars)
+        painter.fillRect(scaled(bar, scale), Qt::black);
+    painter.restore();
+}
+
+QtPrintService::QtPrintService(QString printerName, QString pdfFolder)
+    : m_printerName(std::move(printerName)), m_pdfFolder(std::move(pdfFolder)) {}
+
+PrintQueueStatus QtPrintService::queueStatus() const {
+    if (!m_pdfFolder.isEmpty()) {
+        const QFileInfo folder(m_pdfFolder);
+        const bool usable = !folder.exists() || (folder.isDir() && folder.isWritable());
+        return {usable ? PrintQueueStatus::State::Ready : PrintQueueStatus::State::None,
+                m_pdfFolder};
+    }
+    const QPrinterInfo info = printerFor(m_printerName);
+    if (info.isNull()) {
+        return {PrintQueueStatus::State::None,
+                m_printerName.isEmpty() ? QStringLiteral("(default printer)") : m_printerName};
+    }
+    switch (info.state()) {
+        case QPrinter::Idle:
+        case QPrinter::Active:
+            return {PrintQueueStatus::State::Ready, info.printerName()};
+        case QPrinter::Aborted:
+        case QPrinter::Error:
+            break;
+    }
+    return {PrintQueueStatus::State::Held, info.printerName()};
+}
+
+QString QtPrintService::nextPdfName() {
+    const QDir folder(m_pdfFolder);
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    for (;;) {
+        const QString name = QStringLiteral("ticket-%1-%2.pdf").arg(stamp).arg(++m_serial);
+        if (!folder.exists(name) && !folder.exists(QLatin1Char('.') + name + u".part"))
+            return folder.filePath(name);
+    }
+}
+
+std::unique_ptr<PrintJob> QtPrintService::startJob() {
+    std::unique_ptr<QPrinter> printer;
+    QString partFile;
+    QString pdfFile;
+    if (!m_pdfFolder.isEmpty()) {
+        if (!QDir().mkpath(m_pdfFolder)) {
+            qCWarning(lcPrint).noquote() << "PDF folder" << m_pdfFolder << "cannot be made";
+            return nullptr;
+        }
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setFullPage(false);
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        pdfFile = nextPdfName();
+        const QFileInfo target(pdfFile);
+        // Written under a hidden name and renamed once complete, so nobody picks up half a file.
+        partFile = target.dir().filePath(QLatin1Char('.') + target.fileName() + u".part");
+        printer->setOutputFileName(partFile);
+    } else {
+        const QPrinterInfo info = printerFor(m_printerName);
+        if (info.isNull()) {
+            qCWarning(lcPrint).noquote()
+                << "no printer"
+                << (m_printerName.isEmpty() ? QStringLiteral("is the default") : m_printerName);
+            return nullptr;
+        }
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    printer->setDocName(QStringLiteral("Velmora ticket"));
+    printer->setCreator(QStringLiteral("Velmora Terminal"));
+    auto job = std::make_unique<QtPrintJob>(std::move(printer), partFile, pdfFile);
+    if (!job->begin()) {
+        qCWarning(lcPrint) << "the print job did not start";
+        return nullptr;
+    }
+    return job;
+}
+
+}  // namespace velmora
