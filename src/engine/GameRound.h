@@ -1,0 +1,238 @@
+#pragma once
+
+#include <QList>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "app/Controls.h"
+#include "engine/Points.h"
+#include "engine/RoundMessages.h"
+#include "platform/Scheduler.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcEngine)
+
+class QJsonObject;
+
+namespace velmora {
+
+class Shell;
+class GameScreenModel;
+class GameRoundState;
+class BettingBoard;
+class GameSettings;
+class Reply;
+struct GameProfile;
+struct RequestOutcome;
+using VisitId = quint64;
+
+// The values of one decoded draw result. History lists are cut to the shortest of the three, so
+// entry i of each belongs to the same draw.
+struct DrawResult {
+    int winNumber = -1;  // board index
+    int bonus = 1;       // multiplier; 1 or less means none
+    Points winAmount;
+    qint64 gameNumber = 0;
+    QString nextDraw;  // as the screen shows it after a draw: "hh:mm"
+    QStringList historyResults;
+    QStringList historyTimes;
+    QStringList historyBonuses;
+    // Horse race: per horse (index order) its five track targets.
+    QList<QList<double>> racePositions;
+    Points credit;
+
+    bool hasBonus() const { return bonus > 1; }
+};
+
+// A game's draw presentation: the wheel spin, the horse race or the reel spin. The game sets one on
+// its round; the round calls it at these points and the presentation calls the round back.
+class DrawPresenter {
+public:
+    virtual ~DrawPresenter() = default;
+    // At the round's end (wheel and reel only with a result; the horse race always, it reads
+    // hasResult() at its checkpoint), or at once when a late result comes.
+    virtual void startPresentation(const DrawResult& result) = 0;
+    // The close sequence: stop frame work, rewind to rest.
+    virtual void leave() {}
+    // Every board reset (wheel: glow hidden, highlights idle, spin speed back).
+    virtual void onBoardReset() {}
+    // Every disabling of betting (wheel: glow, centre result and bonus hidden).
+    virtual void onBettingDisabled() {}
+    // Every enabling of betting (horse race: the horses reset).
+    virtual void onBettingEnabled() {}
+    // A result decoded (horse race: its race data).
+    virtual void onResultDecoded(const DrawResult& result) { Q_UNUSED(result); }
+};
+
+// The betting round of one game screen: the clock's rules, the board, the purchase, the draw
+// result and the win presentation, configured by the game's profile. One per game screen for the
+// program's life; every reply and timer acts only in the visit it was started in.
+class GameRound : public QObject {
+    Q_OBJECT
+public:
+    enum class ClockColour { White, Red };
+    Q_ENUM(ClockColour)
+
+    GameRound(Shell& shell, GameScreenModel& screen, QObject* parent = nullptr);
+    ~GameRound() override;
+
+    const GameProfile& profile() const { return m_profile; }
+
+    // --- Flags of the round.
+    bool win_received() const { return m_winReceived; }
+    bool spinPending() const { return m_spinPending; }
+    int resultTriesLeft() const { return m_resultTriesLeft; }
+    bool buy_send() const { return m_buySend; }
+    // The clock as the rules read it.
+    int timeRemaining() const;
+    int timeLeft() const;
+    int tickCount() const;
+    bool isClockRunning() const;
+    // Round completions since the program started; a sync request remembers the one it was sent
+    // in.
+    quint64 completedRounds() const { return m_completedRounds; }
+
+    // --- Displays.
+    TextValue& clockText() { return m_clockText; }
+    ClockColour clockColour() const { return m_clockColour; }
+    // Wheel: x of the progress bar's mask.
+    double progressX() const { return m_progressX; }
+    // Horse race: the dial's state, 180 - time remaining.
+    int dialState() const { return m_dialState; }
+    TextValue& nextDraw() { return m_nextDraw; }
+    TextValue& printerNotice() { return m_printerNotice; }
+    Visibility& winPopup() { return m_winPopup; }
+    TextValue& winPopupAmount() { return m_winPopupAmount; }
+    RoundMessages& messages() { return m_messages; }
+    BettingBoard& board() { return *m_board; }
+    GameSettings& settings() { return *m_settings; }
+
+    // --- Money. The balance is derived: the server's last credit minus what the board holds
+    // unbought. session.balancePoints follows it.
+    Points credit() const { return m_credit; }
+    void setCredit(Points credit);
+    Points boardPoints() const;
+    Points balance() const;
+
+    // --- Betting.
+    void enableBetting(bool keepWin);
+    void disableBetting();
+    bool isBettingOpen() const { return m_bettingOpen; }
+    // Follow betting: the ticket operations and the info and report controls answer only while
+    // these are shown.
+    Visibility& ticketOperations() { return m_ticketOperations; }
+    Visibility& infoControls() { return m_infoControls; }
+
+    // --- Holds: while one is out, the close button and the switch icons do nothing (a request
+    // whose reply would otherwise find the screen gone). The round's own failures still close.
+    quint64 beginHold();
+    void endHold(quint64 hold);
+    bool isHeld() const { return m_buySend || !m_holds.isEmpty(); }
+
+    // --- Requests and commands.
+    void buyTicket();
+    void syncTime();  // "/game/updatetime"
+    void fetchResult();
+
+    // --- What presentations call back.
+    void setPresenter(DrawPresenter* presenter) { m_presenter = presenter; }
+    bool hasResult() const { return m_winReceived; }
+    const DrawResult& result() const { return m_result; }
+    void clearWinReceived();
+    // Total win, next draw and game number of the result written to their displays.
+    void showResultDisplays();
+    // The history rows from the result's lists.
+    void refillHistory();
+    void showWin();
+    // showWin after delay, dropped once the visit changed.
+    void showWinAfter(Millis delay);
+    // Horse race: the restart after the race.
+    void finishRace();
+    void closeGame();
+    Shell& shell() { return m_shell; }
+    VisitId visit() const { return m_visit; }
+
+    // --- Screen glue, called by GameScreenModel.
+    void setUp(VisitId visit);
+    void leave();
+
+signals:
+    void bettingChanged(bool open);
+    void clockChanged();
+    void winShown(Points amount);
+
+private:
+    struct Purchase;
+    void onTick(int timeRemaining);
+    void onComplete();
+    void runPhaseEvent(int second);
+    void showClock();
+    void lastChance();
+    void noMoreBets();
+    void resultFetchAtFive();
+    void startResultFetch();
+    void autoPurchase(int second);
+    bool purchaseConditionHolds(int second) const;
+
+    void sendPurchase(const QList<Points>& stakes, Points total, Points balanceAfter,
+                      const QString& drawText, int advanceMode, std::shared_ptr<Purchase> chain);
+    void handlePurchase(VisitId visit, quint64 round, std::shared_ptr<Purchase> chain,
+                        const RequestOutcome& outcome);
+    void acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> chain, bool sameRound);
+    void printTicket(const Reply& reply);
+    void expired();
+    void handleSync(VisitId visit, quint64 round, const RequestOutcome& outcome);
+    void handleResult(VisitId visit, const RequestOutcome& outcome);
+    std::optional<DrawResult> decodeResult(const Reply& reply) const;
+    void resultArrived(DrawResult result);
+    void reopenIfTime(bool keepWin, bool withPrompt);
+    void placeBetsPrompt();
+    void winPopupEnds();
+    void creditChanged();
+    bool shown() const;
+
+    Shell& m_shell;
+    GameScreenModel& m_screen;
+    const GameProfile& m_profile;
+    GameRoundState& m_state;
+    VisitId m_visit = 0;
+    DrawPresenter* m_presenter = nullptr;
+    std::unique_ptr<DrawPresenter> m_plainPresenter;
+
+    RoundMessages m_messages;
+    std::unique_ptr<BettingBoard> m_board;
+    std::unique_ptr<GameSettings> m_settings;
+
+    bool m_winReceived = false;
+    bool m_spinPending = false;
+    bool m_buySend = false;
+    bool m_bettingOpen = false;
+    int m_resultTriesLeft = 0;
+    quint64 m_completedRounds = 0;
+    quint64 m_nextHold = 0;
+    QSet<quint64> m_holds;
+    Points m_credit;
+    DrawResult m_result;
+
+    TimerHandle m_waitTimer;
+    TimerHandle m_popupTimer;
+    TimerHandle m_showWinTimer;
+    TimerHandle m_raceRestart;
+
+    TextValue m_clockText;
+    ClockColour m_clockColour = ClockColour::White;
+    double m_progressX = 0;
+    int m_dialState = 0;
+    TextValue m_nextDraw;
+    TextValue m_printerNotice;
+    Visibility m_winPopup;
+    TextValue m_winPopupAmount;
+    Visibility m_ticketOperations;
+    Visibility m_infoControls;
+};
+
+}  // namespace velmora
