@@ -177,8 +177,11 @@ QtPrintService::QtPrintService(QString printerName, QString pdfFolder)
 
 PrintQueueStatus QtPrintService::queueStatus() const {
     if (!m_pdfFolder.isEmpty()) {
-        const QFileInfo folder(m_pdfFolder);
-        const bool usable = !folder.exists() || (folder.isDir() && folder.isWritable());
+        // A folder not made yet is made by the first print, under its nearest existing parent.
+        QFileInfo folder(QFileInfo(m_pdfFolder).absoluteFilePath());
+        while (!folder.exists() && !folder.isRoot())
+            folder = QFileInfo(folder.absolutePath());
+        const bool usable = folder.isDir() && folder.isWritable();
         return {usable ? PrintQueueStatus::State::Ready : PrintQueueStatus::State::None,
                 m_pdfFolder};
     }

@@ -1,0 +1,326 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "engine/GameProfile.h"
+#include "platform/qt/QtPrintService.h"
+#include "tickets/TicketPrinter.h"
+
+using namespace velmora;
+
+Q_DECLARE_METATYPE(const velmora::GameProfile*)
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
+    QProcess process;
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForStarted(10000)) {
+        result.err = program.toUtf8() + " did not start";
+        return result;
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = program.toUtf8() + " timed out";
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+// The ticket id a rasterised page scans back as, or what went wrong.
+QString scanBarcode(const QString& pdf, const QString& workFolder) {
+    const QString prefix = QDir(workFolder).filePath(QStringLiteral("scan"));
+    const Run raster = run(QStringLiteral("pdftoppm"),
+                           {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                            QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix});
+    if (raster.exitCode != 0)
+        return QStringLiteral("pdftoppm failed: ") + QString::fromUtf8(raster.err);
+    const Run scan =
+        run(QStringLiteral("zbarimg"), {QStringLiteral("--nodbus"), QStringLiteral("--raw"),
+                                        QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+    if (scan.exitCode != 0)
+        return QStringLiteral("zbarimg found no symbol (%1)").arg(scan.exitCode);
+    return QString::fromUtf8(scan.out).trimmed();
+}
+
+struct PlacedText {
+    qreal top = 0;
+    qreal left = 0;
+    QString text;
+};
+
+// Every text piece of the first page with its position in points.
+QList<PlacedText> placedTexts(const QString& pdf) {
+    constexpr qreal kZoom = 3;  // the largest pdftohtml takes: a third of a point
+    const Run xml = run(QStringLiteral("pdftohtml"),
+                        {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
+                         QStringLiteral("-zoom"), QString::number(kZoom), QStringLiteral("-f"),
+                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf});
+    QList<PlacedText> texts;
+    QXmlStreamReader reader(xml.out);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement ||
+            reader.name() != QLatin1StringView("text")) {
+            continue;
+        }
+        PlacedText piece;
+        piece.top = reader.attributes().value(QLatin1StringView("top")).toDouble() / kZoom;
+        piece.left = reader.attributes().value(QLatin1StringView("left")).toDouble() / kZoom;
+        piece.text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        texts.append(piece);
+    }
+    return texts;
+}
+
+QStringList pdfFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QJsonArray board(int count, const QList<std::pair<int, double>>& stakes) {
+    QJsonArray entries;
+    for (int i = 0; i < count; ++i)
+        entries.append(0);
+    for (const auto& [position, stake] : stakes)
+        entries[position] = stake;
+    return entries;
+}
+
+const QJsonValue kDraw(QStringLiteral("2026-03-05 10:22:00"));
+const QJsonValue kBought(QStringLiteral("2026-03-05 10:20:31"));
+
+}  // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void ticketToPdfFolder_data();
+    void ticketToPdfFolder();
+    void everyPrintGetsItsOwnFile();
+    void noPrinterPrintsNothing_data();
+    void noPrinterPrintsNothing();
+    void ticketThroughCups();
+
+private:
+    QTemporaryDir m_work;
+};
+
+void TestPrinting::initTestCase() {
+    QVERIFY(m_work.isValid());
+    for (const char* tool : {"pdftotext", "pdftohtml", "pdftoppm", "zbarimg"}) {
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is missing: scripts/setup installs it")
+                                .arg(QString::fromLatin1(tool))));
+    }
+}
+
+void TestPrinting::ticketToPdfFolder_data() {
+    QTest::addColumn<const GameProfile*>("game");
+    QTest::addColumn<QString>("ticketId");
+    QTest::addColumn<QString>("gameLine");
+    QTest::addColumn<QStringList>("betItems");  // item, points, item, points of the first line
+
+    QTest::newRow("wheel") << &GameProfile::wheel() << QStringLiteral("5TKT000123")
+                           << QStringLiteral("Game Name : ROTAVO PRO")
+                           << QStringList{QStringLiteral("3"), QStringLiteral("10"),
+                                          QStringLiteral("7"), QStringLiteral("20")};
+    QTest::newRow("horse race") << &GameProfile::horseRace() << QStringLiteral("16-0042-x")
+                                << QStringLiteral("Game Name : HORSERACE")
+                                << QStringList{QStringLiteral("4"), QStringLiteral("10"),
+                                               QStringLiteral("8"), QStringLiteral("20")};
+    QTest::newRow("reel") << &GameProfile::reel() << QStringLiteral("320000000777")
+                          << QStringLiteral("Game Name : VANTOLI")
+                          << QStringList{QStringLiteral("4"), QStringLiteral("10"),
+                                         QStringLiteral("8"), QStringLiteral("20")};
+}
+
+void TestPrinting::ticketToPdfFolder() {
+    QFETCH(const GameProfile*, game);
+    QFETCH(QString, ticketId);
+    QFETCH(QString, gameLine);
+    QFETCH(QStringList, betItems);
+
+    const QString folder = m_work.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QtPrintService service(QString(), folder);
+    TicketPrinter printer(service);
+    int hookCalls = 0;
+    printer.setJobStartedHook([&] { ++hookCalls; });
+    const PrintOutcome outcome =
+        printer.printPurchasedTicket(*game, QStringLiteral("operator1"), 4711, QJsonValue(ticketId),
+                                     board(game->positionCount, {{3, 10}, {7, 20}}), kDraw, kBought,
+                                     QJsonValue(QStringLiteral("30.00")));
+    QVERIFY(outcome.printed);
+    QCOMPARE(outcome.notice, QString());
+    QCOMPARE(hookCalls, 1);
+
+    const QStringList files = pdfFiles(folder);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^ticket-\\d{8}-\\d{6}-\\d{3}-\\d+\\.pdf$"))
+                 .match(files.first())
+                 .hasMatch(),
+             qPrintable(files.first()));
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    const QString pdf = QDir(folder).filePath(files.first());
+
+    const Run text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QCOMPARE(text.exitCode, 0);
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(text.out).split(QLatin1Char('\n')))
+        lines.append(line.simplified());
+    for (const QString& expected :
+         QStringList{gameLine, QStringLiteral("User : operator1"), QStringLiteral("Game ID : 4711"),
+                     QString(QStringLiteral("Ticket ID : ") + ticketId),
+                     QStringLiteral("Draw Time : 2026-03-05 10:22:00"),
+                     QStringLiteral("Ticket Time : 2026-03-05 10:20:31"),
+                     QStringLiteral("Total Point : 30"), QStringLiteral("Item Point Item Point"),
+                     betItems.join(QLatin1Char(' ')), QStringLiteral("**Ticket not for sale**")}) {
+        QVERIFY2(lines.contains(expected), qPrintable(expected + u" not in\n" + lines.join(u'\n')));
+    }
+
+    // The bet line: the four columns at 1, 31, 61 and 91 points from the body's left end at 15.
+    const QList<PlacedText> placed = placedTexts(pdf);
+    qreal betLineTop = -1;
+    for (const PlacedText& piece : placed) {
+        if (piece.text == betItems.first() && piece.left < 30)
+            betLineTop = piece.top;
+    }
+    QVERIFY2(betLineTop >= 0, "the bet line was not found");
+    QList<qreal> columns;
+    for (const PlacedText& piece : placed) {
+        if (qAbs(piece.top - betLineTop) < 0.5)
+            columns.append(piece.left);
+    }
+    std::sort(columns.begin(), columns.end());
+    QCOMPARE(columns.size(), 4);
+    const QList<qreal> stops{16, 46, 76, 106};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(qAbs(columns.at(i) - stops.at(i)) <= 0.5,
+                 qPrintable(QStringLiteral("column %1 at %2 points, not %3")
+                                .arg(i)
+                                .arg(columns.at(i))
+                                .arg(stops.at(i))));
+    }
+
+    QCOMPARE(scanBarcode(pdf, folder), ticketId);
+}
+
+void TestPrinting::everyPrintGetsItsOwnFile() {
+    const QString folder = m_work.filePath(QStringLiteral("many"));
+    QtPrintService service(QString(), folder);
+    TicketPrinter printer(service);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(printer
+                    .printCancelTicket(GameProfile::wheel(), QStringLiteral("op"),
+                                       QJsonValue(QStringLiteral("T%1").arg(i)), kDraw, kBought,
+                                       QJsonValue(5), QJsonValue(3))
+                    .printed);
+    }
+    QCOMPARE(pdfFiles(folder).size(), 3);
+}
+
+void TestPrinting::noPrinterPrintsNothing_data() {
+    QTest::addColumn<QString>("printerName");
+    QTest::addColumn<bool>("pdfFolderIsAFile");
+    QTest::newRow("no such printer") << QStringLiteral("velmora-no-such-printer") << false;
+    QTest::newRow("PDF folder that cannot exist") << QString() << true;
+}
+
+void TestPrinting::noPrinterPrintsNothing() {
+    QFETCH(QString, printerName);
+    QFETCH(bool, pdfFolderIsAFile);
+
+    QString folder;
+    if (pdfFolderIsAFile) {
+        const QString file = m_work.filePath(QStringLiteral("plain-file"));
+        QFile blocker(file);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        folder = file + QStringLiteral("/tickets");
+    }
+    QtPrintService service(printerName, folder);
+    QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::None);
+    TicketPrinter printer(service);
+    int hookCalls = 0;
+    printer.setJobStartedHook([&] { ++hookCalls; });
+    const PrintOutcome outcome = printer.printPurchasedTicket(
+        GameProfile::wheel(), QStringLiteral("op"), 1, QJsonValue(QStringLiteral("T1")),
+        board(10, {{3, 10}}), kDraw, kBought, QJsonValue(10));
+    QVERIFY(!outcome.printed);
+    QCOMPARE(outcome.notice, QStringLiteral("Printer not available"));
+    QCOMPARE(hookCalls, 0);
+}
+
+void TestPrinting::ticketThroughCups() {
+    const QString fixture = qEnvironmentVariable("VELMORA_SOURCE_DIR") +
+                            QStringLiteral("/tests/support/cups-pdf-fixture.sh");
+    const Run ready = run(QStringLiteral("bash"), {fixture});
+    if (ready.exitCode == 77)
+        QSKIP(qPrintable(QStringLiteral("CUPS cannot run here: ") +
+                         QString::fromUtf8(ready.err).trimmed()));
+    QVERIFY2(ready.exitCode == 0, ready.err.constData());
+    const QStringList answer = QString::fromUtf8(ready.out).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(answer.size(), 2);
+    const QString outFolder = answer.at(0);
+    // The default printer when the machine had none; otherwise the queue by name, so a
+    // developer's own default printer never gets a test ticket.
+    const QString printerName =
+        answer.at(1) == QStringLiteral("default") ? QString() : QStringLiteral("PDF");
+    const QStringList before = pdfFiles(outFolder);
+
+    QtPrintService service(printerName, QString());
+    QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Ready);
+    TicketPrinter printer(service);
+    const QString ticketId = QStringLiteral("5CUPS%1").arg(QDateTime::currentSecsSinceEpoch());
+    const PrintOutcome outcome = printer.printPurchasedTicket(
+        GameProfile::wheel(), QStringLiteral("operator1"), 12, QJsonValue(ticketId),
+        board(10, {{3, 10}, {7, 20}}), kDraw, kBought, QJsonValue(30));
+    QVERIFY(outcome.printed);
+    QCOMPARE(outcome.notice, QString());
+
+    // Wait for the queue to finish the job, then for its file.
+    QString newFile;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 90000) {
+        const Run pending =
+            run(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")});
+        if (pending.out.trimmed().isEmpty()) {
+            for (const QString& name : pdfFiles(outFolder)) {
+                if (!before.contains(name))
+                    newFile = QDir(outFolder).filePath(name);
+            }
+            if (!newFile.isEmpty())
+                break;
+        }
+        QTest::qWait(200);
+    }
+    QVERIFY2(!newFile.isEmpty(), "cups-pdf wrote no file");
+    QCOMPARE(scanBarcode(newFile, m_work.path()), ticketId);
+    QFile::remove(newFile);
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
