@@ -121,8 +121,17 @@ private slots:
     void noPrinterPrintsNothing_data();
     void noPrinterPrintsNothing();
     void ticketThroughCups();
+    void pausedQueueTakesTheJob();
 
 private:
+    struct CupsQueue {
+        QString outFolder;
+        QString printerName;
+    };
+    // Skips when CUPS cannot run on this machine.
+    bool readyCups(CupsQueue& queue);
+    QString waitForNewFile(const QString& folder, const QStringList& before);
+
     QTemporaryDir m_work;
 };
 
@@ -273,24 +282,58 @@ void TestPrinting::noPrinterPrintsNothing() {
     QCOMPARE(hookCalls, 0);
 }
 
-void TestPrinting::ticketThroughCups() {
+bool TestPrinting::readyCups(CupsQueue& queue) {
     const QString fixture = qEnvironmentVariable("VELMORA_SOURCE_DIR") +
                             QStringLiteral("/tests/support/cups-pdf-fixture.sh");
     const Run ready = run(QStringLiteral("bash"), {fixture});
-    if (ready.exitCode == 77)
-        QSKIP(qPrintable(QStringLiteral("CUPS cannot run here: ") +
-                         QString::fromUtf8(ready.err).trimmed()));
-    QVERIFY2(ready.exitCode == 0, ready.err.constData());
+    if (ready.exitCode == 77) {
+        QTest::qSkip(qPrintable(QStringLiteral("CUPS cannot run here: ") +
+                                QString::fromUtf8(ready.err).trimmed()),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    if (ready.exitCode != 0) {
+        QTest::qFail(ready.err.constData(), __FILE__, __LINE__);
+        return false;
+    }
     const QStringList answer = QString::fromUtf8(ready.out).trimmed().split(QLatin1Char('\n'));
-    QCOMPARE(answer.size(), 2);
-    const QString outFolder = answer.at(0);
+    if (answer.size() != 2) {
+        QTest::qFail("the CUPS fixture gave no output folder", __FILE__, __LINE__);
+        return false;
+    }
+    queue.outFolder = answer.at(0);
     // The default printer when the machine had none; otherwise the queue by name, so a
     // developer's own default printer never gets a test ticket.
-    const QString printerName =
+    queue.printerName =
         answer.at(1) == QStringLiteral("default") ? QString() : QStringLiteral("PDF");
-    const QStringList before = pdfFiles(outFolder);
+    return true;
+}
 
-    QtPrintService service(printerName, QString());
+// Waits for the queue to finish its jobs, then for cups-pdf's file.
+QString TestPrinting::waitForNewFile(const QString& folder, const QStringList& before) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 90000) {
+        const Run pending =
+            run(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")});
+        if (pending.out.trimmed().isEmpty()) {
+            for (const QString& name : pdfFiles(folder)) {
+                if (!before.contains(name))
+                    return QDir(folder).filePath(name);
+            }
+        }
+        QTest::qWait(200);
+    }
+    return {};
+}
+
+void TestPrinting::ticketThroughCups() {
+    CupsQueue queue;
+    if (!readyCups(queue))
+        return;
+    const QStringList before = pdfFiles(queue.outFolder);
+
+    QtPrintService service(queue.printerName, QString());
     QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Ready);
     TicketPrinter printer(service);
     const QString ticketId = QStringLiteral("5CUPS%1").arg(QDateTime::currentSecsSinceEpoch());
@@ -300,24 +343,38 @@ void TestPrinting::ticketThroughCups() {
     QVERIFY(outcome.printed);
     QCOMPARE(outcome.notice, QString());
 
-    // Wait for the queue to finish the job, then for its file.
-    QString newFile;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 90000) {
-        const Run pending =
-            run(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")});
-        if (pending.out.trimmed().isEmpty()) {
-            for (const QString& name : pdfFiles(outFolder)) {
-                if (!before.contains(name))
-                    newFile = QDir(outFolder).filePath(name);
-            }
-            if (!newFile.isEmpty())
-                break;
-        }
-        QTest::qWait(200);
-    }
+    const QString newFile = waitForNewFile(queue.outFolder, before);
     QVERIFY2(!newFile.isEmpty(), "cups-pdf wrote no file");
+    QCOMPARE(scanBarcode(newFile, m_work.path()), ticketId);
+    QFile::remove(newFile);
+}
+
+void TestPrinting::pausedQueueTakesTheJob() {
+    CupsQueue queue;
+    if (!readyCups(queue))
+        return;
+    const QStringList before = pdfFiles(queue.outFolder);
+    QCOMPARE(run(QStringLiteral("cupsdisable"), {QStringLiteral("PDF")}).exitCode, 0);
+    struct Resume {
+        ~Resume() { run(QStringLiteral("cupsenable"), {QStringLiteral("PDF")}); }
+    } resume;
+
+    QtPrintService service(queue.printerName, QString());
+    QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Held);
+    TicketPrinter printer(service);
+    const QString ticketId = QStringLiteral("5HELD%1").arg(QDateTime::currentSecsSinceEpoch());
+    const PrintOutcome outcome = printer.printPurchasedTicket(
+        GameProfile::horseRace(), QStringLiteral("operator1"), 12, QJsonValue(ticketId),
+        board(12, {{0, 10}}), kDraw, kBought, QJsonValue(10));
+    QVERIFY(outcome.printed);
+    QCOMPARE(outcome.notice, TicketPrinter::pausedNotice());
+
+    // The job waits in the queue and prints once the printer is back.
+    QTest::qWait(500);
+    QCOMPARE(pdfFiles(queue.outFolder), before);
+    QCOMPARE(run(QStringLiteral("cupsenable"), {QStringLiteral("PDF")}).exitCode, 0);
+    const QString newFile = waitForNewFile(queue.outFolder, before);
+    QVERIFY2(!newFile.isEmpty(), "the held job never printed");
     QCOMPARE(scanBarcode(newFile, m_work.path()), ticketId);
     QFile::remove(newFile);
 }
