@@ -1,0 +1,88 @@
+#include "games/wheel/ui/WheelHistoryStripItem.h"
+
+#include <QPainter>
+
+#include "games/wheel/AnimatedDisplay.h"
+#include "games/wheel/WheelHistoryStrip.h"
+#include "ui/ArtworkItem.h"
+#include "ui/Theme.h"
+
+namespace velmora::wheel {
+
+WheelHistoryStripItem::WheelHistoryStripItem(WheelHistoryStrip& strip, FrameAnimator& animator,
+                                             qreal top, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_strip(strip), m_animator(animator), m_top(top) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    connect(&strip, &WheelHistoryStrip::changed, this, &WheelHistoryStripItem::follow);
+    connect(&animator, &FrameAnimator::frame, this, [this] { update(); });
+    follow();
+}
+
+void WheelHistoryStripItem::follow() {
+    setPos(m_strip.x(), m_top);
+    update();
+}
+
+QRectF WheelHistoryStripItem::boundingRect() const {
+    return QRectF(-14, -2, kBoxWidth + 18,
+                  WheelHistoryStrip::kBoxCount * (kBoxHeight + kBoxGap) + 4);
+}
+
+void WheelHistoryStripItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    painter->setRenderHint(QPainter::Antialiasing);
+    const auto& boxes = m_strip.boxes();
+    for (int i = 0; i < WheelHistoryStrip::kBoxCount; ++i) {
+        const WheelHistoryBox& box = boxes[i];
+        QRectF rect(0, i * (kBoxHeight + kBoxGap), kBoxWidth, kBoxHeight);
+        if (i == 0 && m_strip.newestScale() < 1.0) {
+            const qreal s = m_strip.newestScale();
+            rect = QRectF(rect.center().x() - rect.width() * s / 2,
+                          rect.center().y() - rect.height() * s / 2, rect.width() * s,
+                          rect.height() * s);
+        }
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / kBoxWidth, rect.height() / kBoxHeight);
+        paintArtwork(painter, QStringLiteral(":/assets/wheel/history-box.svg"), QString(),
+                     QRectF(0, 0, kBoxWidth, kBoxHeight));
+        if (box.face >= 0 || !box.numberText.isEmpty() || !box.bonusNumberText.isEmpty()) {
+            const QRectF face(6, 6, 46, 46);
+            if (box.face >= 0) {
+                paintArtwork(painter,
+                             QStringLiteral(":/assets/wheel/face-") + QString::number(box.face) +
+                                 QStringLiteral(".svg"),
+                             QString(), face);
+            }
+            painter->setPen(theme::textPrimary());
+            painter->setFont(theme::uiFont(30, QFont::Black));
+            const QString number = box.numberText.isEmpty() ? box.bonusNumberText : box.numberText;
+            painter->drawText(face, Qt::AlignCenter, number);
+            if (box.badgeState > 1) {
+                const QRectF badge(58, 2, 40, 30);
+                paintArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
+                             QRectF(63, 2, 30, 30));
+                painter->setPen(theme::onGold());
+                painter->setFont(theme::uiFont(13, QFont::Black));
+                painter->drawText(badge, Qt::AlignCenter,
+                                  QString::number(box.badgeState) + QLatin1Char('X'));
+            }
+            painter->setPen(theme::textSecondary());
+            painter->setFont(theme::uiFont(15, QFont::DemiBold));
+            painter->drawText(
+                QRectF(54, box.badgeState > 1 ? 32 : 6, 48, box.badgeState > 1 ? 22 : 46),
+                Qt::AlignCenter, box.drawTime);
+        }
+        painter->restore();
+    }
+    // The newest-box marker at the first box's left edge.
+    AnimatedDisplay& marker = m_strip.marker();
+    if (marker.isShown()) {
+        const double p = marker.progress(m_animator.frameTime());
+        const qreal nudge = marker.isRunning() && p < 1 ? 6 * (1 - p) : 0;
+        painter->setOpacity(marker.isRunning() && p < 1 ? 0.4 + 0.6 * p : 1.0);
+        paintArtwork(painter, QStringLiteral(":/assets/wheel/marker.svg"), QString(),
+                     QRectF(-13 - nudge, kBoxHeight / 2 - 10, 12, 20));
+    }
+}
+
+}  // namespace velmora::wheel

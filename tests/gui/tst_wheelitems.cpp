@@ -1,0 +1,213 @@
+#include <QApplication>
+#include <QPainter>
+
+#include "FakePlatform.h"
+#include "GuiTestSupport.h"
+#include "app/Controls.h"
+#include "engine/RoundMessages.h"
+#include "games/wheel/WheelSpin.h"
+#include "games/wheel/WheelWinShow.h"
+#include "games/wheel/ui/ChipPileItem.h"
+#include "games/wheel/ui/TurningArtworkItem.h"
+#include "games/wheel/ui/WheelBannerItem.h"
+#include "games/wheel/ui/WheelHistoryStripItem.h"
+#include "games/wheel/ui/WheelItem.h"
+#include "games/wheel/ui/WheelWinPopupItem.h"
+
+using namespace velmora;
+using namespace velmora::test;
+using namespace velmora::wheel;
+
+namespace {
+
+// The colour of each number's wedge on the wheel artwork.
+const QColor kWedge[10] = {QColor(0xB9, 0x1C, 0x1C), QColor(0xC2, 0x41, 0x0C),
+                           QColor(0xA1, 0x62, 0x07), QColor(0x15, 0x80, 0x3D),
+                           QColor(0x0F, 0x76, 0x6E), QColor(0x03, 0x69, 0xA1),
+                           QColor(0x43, 0x38, 0xCA), QColor(0x7E, 0x22, 0xCE),
+                           QColor(0xBE, 0x18, 0x5D), QColor(0x33, 0x41, 0x55)};
+
+int colourDistance(QColor a, QColor b) {
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+struct WheelStage {
+    FakeScheduler scheduler;
+    FakeFrameClock frames;
+    FakeSoundBoard sounds;
+    WheelSpin spin{scheduler, frames, sounds};
+    Stage stage{Stage::Mode::Windowed};
+    WheelItem* wheel = nullptr;
+    Millis now{0};
+
+    WheelStage() {
+        wheel = new WheelItem(spin);
+        wheel->setPos(400, 400);
+        stage.stageScene()->addItem(wheel);
+        stage.resize(1366, 768);
+        stage.show();
+    }
+    void frame() {
+        now += Millis(16);
+        frames.frame(now);
+    }
+};
+
+}  // namespace
+
+class TestWheelItems : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numberUnderThePointer_data();
+    void numberUnderThePointer();
+    void turningNeverRendersTheArtworkAgain();
+    void bannerStatesLookApart();
+    void chipPileOfAStake_data();
+    void chipPileOfAStake();
+    void winPopupFollowsTheRound();
+    void historyStripStandsWhereTheModelSays();
+};
+
+void TestWheelItems::numberUnderThePointer_data() {
+    QTest::addColumn<int>("number");
+    for (int n = 0; n < 10; ++n)
+        QTest::newRow(qPrintable(QString::number(n))) << n;
+}
+
+void TestWheelItems::numberUnderThePointer() {
+    QFETCH(int, number);
+    WheelStage s;
+    s.spin.enter(number, std::nullopt);
+    const QImage image = grabStage(s.stage, QStringLiteral("wheel-at-") + QString::number(number));
+    // Just inside the rim, straight below the pointer's tip: the wedge of the number shown.
+    const QPoint probe = s.stage.mapFromScene(QPointF(400 + 36, 400 - 146));
+    const QColor seen = image.pixelColor(probe);
+    int nearest = -1;
+    int best = 1 << 30;
+    for (int n = 0; n < 10; ++n) {
+        const int d = colourDistance(seen, kWedge[n]);
+        if (d < best) {
+            best = d;
+            nearest = n;
+        }
+    }
+    QCOMPARE(nearest, number);
+}
+
+void TestWheelItems::turningNeverRendersTheArtworkAgain() {
+    WheelStage s;
+    grabStage(s.stage, QStringLiteral("wheel-before-spin"));
+    const int renders = s.wheel->face()->renders();
+    QCOMPARE(renders, 1);
+    QCOMPARE(s.wheel->face()->cacheMode(), QGraphicsItem::NoCache);
+
+    WheelDrawResult result;
+    result.winNumber = 9;
+    s.spin.startSpin(result);
+    for (int i = 0; i < 60; ++i) {
+        s.frame();
+        QCOMPARE(s.wheel->faceRotation(), s.spin.angle());
+        if (i % 10 == 0)
+            s.stage.viewport()->repaint();
+    }
+    QCOMPARE(s.wheel->face()->renders(), renders);
+    while (s.spin.isSpinning())
+        s.frame();
+    QCOMPARE(s.wheel->faceRotation(), 180.0);
+    grabStage(s.stage, QStringLiteral("wheel-at-rest-9"));
+}
+
+void TestWheelItems::bannerStatesLookApart() {
+    FakeFrameClock frames;
+    FrameAnimator animator(frames);
+    AnimatedDisplay entrance(Millis(250), AnimatedDisplay::Kind::Once);
+    animator.add(entrance);
+    MessageBanner banner;
+    WheelBannerItem item(banner, entrance, animator);
+
+    const QList<BannerState> states{
+        BannerState::PlaceChip,   BannerState::LastChance,   BannerState::NoMore,
+        BannerState::BetAccepted, BannerState::YouWin,       BannerState::TopUp,
+        BannerState::AutoclaimOn, BannerState::AutoclaimOff, BannerState::Dynamic};
+    QList<QColor> fills;
+    for (BannerState state : states) {
+        banner.play(state, state == BannerState::BetAccepted ? QStringLiteral("WITH ID: 123")
+                                                             : QStringLiteral("Any text"));
+        frames.frame(Millis(1000));
+        frames.frame(Millis(2000));
+        QVERIFY(item.isVisible());
+        QImage image(int(WheelBannerItem::kWidth), int(WheelBannerItem::kHeight),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter, nullptr, nullptr);
+        painter.end();
+        const QString dir = qEnvironmentVariable("VELMORA_GRAB_DIR");
+        if (!dir.isEmpty())
+            image.save(dir + QStringLiteral("/banner-") + QString(bannerStateName(state)) +
+                       QStringLiteral(".png"));
+        fills.append(image.pixelColor(int(WheelBannerItem::kWidth) - 12, 50));
+    }
+    for (int i = 0; i < fills.size(); ++i) {
+        for (int j = i + 1; j < fills.size(); ++j) {
+            QVERIFY2(colourDistance(fills[i], fills[j]) > 40,
+                     qPrintable(QString(bannerStateName(states[i])) + QStringLiteral(" vs ") +
+                                QString(bannerStateName(states[j]))));
+        }
+    }
+    banner.hide();
+    QVERIFY(!item.isVisible());
+}
+
+void TestWheelItems::chipPileOfAStake_data() {
+    QTest::addColumn<int>("stake");
+    QTest::addColumn<int>("chips");
+    QTest::newRow("7 shows no chip") << 7 << 0;
+    QTest::newRow("10") << 10 << 1;
+    QTest::newRow("660") << 660 << 4;
+}
+
+void TestWheelItems::chipPileOfAStake() {
+    QFETCH(int, stake);
+    QFETCH(int, chips);
+    ChipPileItem pile;
+    pile.setStake(Points::whole(stake));
+    QCOMPARE(pile.chipCount(), chips);
+    pile.setStake(Points());
+    QCOMPARE(pile.chipCount(), 0);
+}
+
+void TestWheelItems::winPopupFollowsTheRound() {
+    FakeFrameClock frames;
+    WheelWinShow show(frames);
+    Visibility shown;
+    TextValue amount;
+    WheelWinPopupItem popup(shown, amount, show);
+    QVERIFY(!popup.isVisible());
+    amount.setText(QStringLiteral("150"));
+    shown.show();
+    show.winShown(true);
+    QVERIFY(popup.isVisible());
+    QVERIFY(show.animator().isListening());
+    shown.hide();
+    show.winHidden();
+    QVERIFY(!popup.isVisible());
+}
+
+void TestWheelItems::historyStripStandsWhereTheModelSays() {
+    FakeFrameClock frames;
+    WheelHistoryStrip strip(frames);
+    FrameAnimator animator(frames);
+    WheelHistoryStripItem item(strip, animator, 120);
+    QCOMPARE(item.pos(), QPointF(WheelHistoryStrip::kRestX, 120));
+    strip.startSlide(Millis(0), std::nullopt);
+    frames.frame(Millis(200));
+    QCOMPARE(item.pos().x(), strip.x());
+    QVERIFY(item.pos().x() > WheelHistoryStrip::kRestX);
+    frames.frame(Millis(1000));
+    QCOMPARE(item.pos().x(), WheelHistoryStrip::kRestX);
+}
+
+VELMORA_GUI_TEST_MAIN(TestWheelItems)
+#include "tst_wheelitems.moc"
