@@ -31,11 +31,7 @@ GameRoundStatusModel::GameRoundStatusModel(Shell& shell, const GameProfile& prof
     : QObject(parent),
       m_shell(shell),
       m_profile(profile),
-      m_round(shell.roundState(profile.screen)) {
-    // The round state calls these only while this game's screen is shown.
-    m_round.addTickListener([this](int secondsLeft) { showClock(secondsLeft); });
-    m_round.addFinishListener([this] { showClock(0); });
-}
+      m_round(shell.roundState(profile.screen)) {}
 
 double GameRoundStatusModel::timeLeftShare() const {
     if (m_profile.roundSeconds <= 0)
@@ -43,11 +39,14 @@ double GameRoundStatusModel::timeLeftShare() const {
     return std::clamp(double(m_secondsLeft) / m_profile.roundSeconds, 0.0, 1.0);
 }
 
-void GameRoundStatusModel::refresh() {
-    const Session& session = m_shell.session();
-    const Points balance =
-        m_profile.screen == Screen::ReelGame ? m_round.reelBalance : session.balancePoints;
+void GameRoundStatusModel::refreshBalance() {
+    const Points balance = m_profile.screen == Screen::ReelGame ? m_round.reelBalance
+                                                                : m_shell.session().balancePoints;
     m_balance.setText(m_profile.formatMoney(balance));
+}
+
+void GameRoundStatusModel::refresh() {
+    refreshBalance();
     m_nextDraw.setText(m_round.nextDrawTime.isEmpty() ? kNone : m_round.nextDrawTime);
     const QString last =
         m_round.lastResult ? m_profile.positionText(*m_round.lastResult) : QString();
@@ -74,7 +73,6 @@ void GameRoundStatusModel::refresh() {
         m_history = rows;
         emit historyChanged();
     }
-    showClock(m_round.secondsLeft);
 }
 
 void GameRoundStatusModel::showClock(int secondsLeft) {

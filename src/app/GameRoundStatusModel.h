@@ -24,10 +24,9 @@ struct HistoryRow {
     bool operator==(const HistoryRow&) const = default;
 };
 
-// What a game screen shows of its round before the board and the draw take over: the round clock,
-// the next draw, the balance, the last result and the recent draws. It follows the game's round
-// clock while the game's screen is shown; the round engine calls refresh() when it changes the
-// seed (a purchase, a draw).
+// What a game screen shows of its round: the round clock, the next draw, the balance, the last
+// result and the recent draws. The round engine drives it: showClock() on the ticks it shows,
+// refresh() after a draw, refreshBalance() whenever the balance changes.
 class GameRoundStatusModel : public QObject {
     Q_OBJECT
 public:
@@ -46,8 +45,10 @@ public:
     double timeLeftShare() const;
     const QList<HistoryRow>& history() const { return m_history; }
 
-    // Every display from the session and the game's round state.
+    // Every display but the clock from the session and the game's round state.
     void refresh();
+    void refreshBalance();
+    void showClock(int secondsLeft);
 
 signals:
     void clockToneChanged(GameRoundStatusModel::ClockTone tone);
@@ -56,8 +57,6 @@ signals:
     void historyChanged();
 
 private:
-    void showClock(int secondsLeft);
-
     Shell& m_shell;
     const GameProfile& m_profile;
     GameRoundState& m_round;

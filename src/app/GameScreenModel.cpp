@@ -2,6 +2,7 @@
 
 #include "app/GameLauncher.h"
 #include "engine/GameProfile.h"
+#include "engine/GameRound.h"
 #include "pages/DatePickerModel.h"
 #include "platform/SoundBoard.h"
 
@@ -18,7 +19,11 @@ void runAll(const std::vector<GameScreenModel::Step>& steps) {
 }  // namespace
 
 GameScreenModel::GameScreenModel(Shell& shell, const GameProfile& profile, QObject* parent)
-    : QObject(parent), m_shell(shell), m_profile(profile), m_roundStatus(shell, profile) {}
+    : QObject(parent), m_shell(shell), m_profile(profile), m_roundStatus(shell, profile) {
+    m_round = std::make_unique<GameRound>(shell, *this);
+}
+
+GameScreenModel::~GameScreenModel() = default;
 
 Screen GameScreenModel::screen() const {
     return m_profile.screen;
@@ -50,11 +55,16 @@ void GameScreenModel::setUp(VisitId visit) {
     m_roundStatus.refresh();
     m_loadingPage.hide();
     m_minimise.arm([this] { m_shell.minimize_game(); });
-    m_close.arm([this] { closeGame(); });
+    // Not while a request is out whose reply the screen must still be there for (a ticket the
+    // server has sold would otherwise be refunded here and never shown or printed).
+    m_close.arm([this] {
+        if (!m_round->isHeld())
+            closeGame();
+    });
     if (screen() == Screen::HorseRaceGame)
         m_shell.platform().sounds.load(horseRaceSoundRoles());
-    // Betting opens with the round engine; until it takes over, the screen opens with it open.
-    setBettingOpen(true);
+    // The round decides on its clock whether betting opens.
+    m_round->setUp(visit);
     for (const auto& step : m_setUpSteps) {
         if (step && m_shell.isCurrent(visit))
             step(visit);
@@ -80,14 +90,17 @@ void GameScreenModel::setBettingOpen(bool open) {
 void GameScreenModel::runCloseSequence() {
     m_closed = true;
     runAll(m_closeSteps.stopFrameWork);
+    m_round->leaveFrames();
     runAll(m_closeSteps.rewind);
     // Date pickers, information pages, betting, unbought bets.
     closeDatePickers(m_datePickers);
+    m_round->leavePages();
     setBettingOpen(false);
     runAll(m_closeSteps.closePages);
     runAll(m_closeSteps.horseRaceCleanup);
     // Timers: the round clock first, then those of the engine and the game.
     m_shell.roundState(screen()).stopClock();
+    m_round->stopTimers();
     runAll(m_closeSteps.stopTimers);
     m_shell.platform().sounds.stopAll();
 }
@@ -100,8 +113,8 @@ void GameScreenModel::closeGame() {
 }
 
 void GameScreenModel::switchGame(Screen other) {
-    if (!m_bettingOpen || m_shell.currentScreen() != screen() || other == screen() ||
-        !isGameScreen(other))
+    if (!m_bettingOpen || m_round->isHeld() || m_shell.currentScreen() != screen() ||
+        other == screen() || !isGameScreen(other))
         return;
     runCloseSequence();
     m_loadingPage.show();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/Controls.h"
@@ -13,6 +14,7 @@ namespace velmora {
 
 struct GameProfile;
 class DatePickerModel;
+class GameRound;
 
 // The shell's part of one game screen: player name, game number, close and minimise, the loading
 // page of a switch, the switch icons, and the close sequence whose pieces the round engine and the
@@ -34,6 +36,7 @@ public:
     };
 
     GameScreenModel(Shell& shell, const GameProfile& profile, QObject* parent = nullptr);
+    ~GameScreenModel() override;
 
     const GameProfile& profile() const { return m_profile; }
     Screen screen() const;
@@ -42,6 +45,8 @@ public:
     TextValue& gameNumber() { return m_gameNumber; }
     // The round clock, next draw, balance, last result and recent draws.
     GameRoundStatusModel& roundStatus() { return m_roundStatus; }
+    // The round engine of this screen: clock rules, board, purchase, draw.
+    GameRound& round() { return *m_round; }
     Visibility& loadingPage() { return m_loadingPage; }
     Action& close() { return m_close; }
     Action& minimise() { return m_minimise; }
@@ -49,7 +54,8 @@ public:
     Action& switchIcon(Screen other);
     QList<Screen> switchTargets() const;
 
-    // The switch icons are armed with betting and disarmed with it.
+    // The switch icons are armed with betting and disarmed with it; the round engine opens and
+    // closes betting.
     void setBettingOpen(bool open);
     bool isBettingOpen() const { return m_bettingOpen; }
 
@@ -84,6 +90,7 @@ private:
     CloseSteps m_closeSteps;
     std::vector<std::function<void(VisitId)>> m_setUpSteps;
     QList<DatePickerModel*> m_datePickers;
+    std::unique_ptr<GameRound> m_round;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "engine/GameProfile.h"
+#include "engine/GameRound.h"
 #include "engine/TwoDigits.h"
 #include "platform/KeepAwake.h"
 #include "platform/SoundBoard.h"
@@ -49,6 +50,11 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
     for (int i = 0; i < 3; ++i)
         m_games[i] = std::make_unique<GameScreenModel>(*this, *GameProfile::all().at(i));
     m_launcher = std::make_unique<GameLauncher>(*this);
+    // Every print started on a game screen also brings that game's round clock in step.
+    m_printer->setJobStartedHook([this] {
+        if (isGameScreen(m_screen))
+            game(m_screen).round().syncTime();
+    });
 }
 
 Shell::~Shell() = default;

@@ -1,8 +1,132 @@
 #include "engine/GameRound.h"
 
+#include <QJsonArray>
+#include <algorithm>
+
+#include "app/GameScreenModel.h"
+#include "app/Shell.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameProfile.h"
+#include "engine/GameRoundState.h"
+#include "engine/GameSettings.h"
+#include "engine/PlainPresenter.h"
+#include "net/Reply.h"
+#include "platform/SoundBoard.h"
+#include "tickets/TicketPrinter.h"
+
 Q_LOGGING_CATEGORY(lcEngine, "velmora.engine", QtInfoMsg)
 
 namespace velmora {
+
+namespace {
+
+using Game = Screen;
+
+// Race data: twelve horses, five track targets each.
+constexpr int kRaceSegments = 5;
+
+constexpr double kProgressStart = 1007.95;
+constexpr double kProgressPerSecond = 1.6;
+
+const QString kNoMoreBets = QStringLiteral("No More Bets.");
+const QString kMinimumStake = QStringLiteral("Bet must be 1 or more !");
+const QString kAcceptedWithId = QStringLiteral("Your Bet has been Accepted with id : ");
+
+// A history list's entries as texts; nothing when the list is missing or holds something else.
+std::optional<QStringList> historyList(const Reply& reply, QLatin1StringView key) {
+    return reply.textList(QString(key));
+}
+
+}  // namespace
+
+// The purchase a Bet press or the automatic purchase started. An advance chain keeps its own copy
+// of the stakes and the draws still to buy, so nothing done to the board meanwhile changes what
+// the chain sends.
+struct GameRound::Purchase {
+    QList<Points> stakes;
+    Points total;
+    QStringList draws;  // advance: still to buy, first is in flight
+    bool advance = false;
+    quint64 round = 0;         // completed rounds when sent
+    quint64 creditSerial = 0;  // server credits received when sent
+};
+
+GameRound::GameRound(Shell& shell, GameScreenModel& screen, QObject* parent)
+    : QObject(parent),
+      m_shell(shell),
+      m_screen(screen),
+      m_profile(screen.profile()),
+      m_state(shell.roundState(screen.profile().screen)) {
+    const Platform& platform = shell.platform();
+    m_board = std::make_unique<BettingBoard>(
+        BettingBoard::Context{m_profile, platform.sounds, platform.random, m_messages,
+                              [this] { return m_credit; }, [this] { return timeRemaining(); }});
+    m_settings =
+        std::make_unique<GameSettings>(m_profile, shell.settings(), platform.sounds, m_messages);
+    m_settings->bindBetVisibility(m_board->betCommand().shown);
+    m_plainPresenter = std::make_unique<PlainPresenter>(*this);
+    connect(m_board.get(), &BettingBoard::changed, this, &GameRound::creditChanged);
+    // The round clock calls these only while this game's screen is shown.
+    m_state.addTickListener([this](int remaining) { onTick(remaining); });
+    m_state.addFinishListener([this] { onComplete(); });
+}
+
+GameRound::~GameRound() = default;
+
+bool GameRound::shown() const {
+    return m_visit != 0 && m_shell.isCurrent(m_visit) &&
+           m_shell.currentScreen() == m_profile.screen;
+}
+
+DrawPresenter& GameRound::presenter() {
+    return m_presenter ? *m_presenter : *m_plainPresenter;
+}
+
+int GameRound::timeRemaining() const {
+    return m_state.secondsLeft;
+}
+
+int GameRound::timeLeft() const {
+    return m_state.timeLeft();
+}
+
+int GameRound::tickCount() const {
+    return m_state.tickCount();
+}
+
+bool GameRound::isClockRunning() const {
+    return m_state.isClockRunning();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Money
+
+Points GameRound::boardPoints() const {
+    return m_board->total_bet();
+}
+
+Points GameRound::balance() const {
+    return m_board->balance();
+}
+
+void GameRound::setCredit(Points credit) {
+    m_credit = credit;
+    ++m_creditSerial;
+    m_board->refreshDisplays();
+    creditChanged();
+}
+
+void GameRound::creditChanged() {
+    // The lobby and the round status show the session's balance.
+    const Points shownBalance = balance();
+    m_shell.session().balancePoints = shownBalance;
+    if (m_profile.screen == Game::ReelGame)
+        m_state.reelBalance = shownBalance;
+    m_screen.roundStatus().refreshBalance();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holds
 
 quint64 GameRound::beginHold() {
     const quint64 hold = ++m_nextHold;
@@ -12,6 +136,845 @@ quint64 GameRound::beginHold() {
 
 void GameRound::endHold(quint64 hold) {
     m_holds.remove(hold);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen entry and leaving
+
+void GameRound::setUp(VisitId visit) {
+    m_visit = visit;
+    m_winReceived = false;
+    m_spinPending = false;
+    m_buySend = false;
+    m_fetching = false;
+    m_presenting = false;
+    m_resultTriesLeft = 0;
+    m_holds.clear();
+    stopTimers();
+    m_result = DrawResult();
+    m_printerNotice.clear();
+    m_winPopup.hide();
+    m_winPopupAmount.clear();
+    m_messages.infoLine.clear();
+    m_credit = m_shell.session().balancePoints;
+    ++m_creditSerial;
+    m_nextDraw.setText(m_state.nextDrawTime);
+
+    m_settings->syncFromFlags();
+    m_board->clearStakes();
+    m_board->resetBoard(false);
+    m_board->refreshDisplays();
+    creditChanged();
+
+    // The clock shows the seed until its first tick.
+    m_clockColour = ClockColour::White;
+    showClock();
+    m_progressX = kProgressStart + kProgressPerSecond * (m_profile.roundSeconds - timeRemaining());
+
+    if (timeRemaining() >= RoundTimes::kReopenMinimumSeconds) {
+        enableBetting(false);
+        placeBetsPrompt(Prompt::Entry);
+    } else {
+        disableBetting();
+        if (timeRemaining() <= RoundTimes::kFirstResultSecond)
+            startResultFetch();
+    }
+}
+
+void GameRound::leaveFrames() {
+    presenter().leave();
+}
+
+void GameRound::leavePages() {
+    disableBetting();
+    m_board->clearStakes();
+    emit pagesToHide();
+}
+
+void GameRound::stopTimers() {
+    m_waitTimer.cancel();
+    m_popupTimer.cancel();
+    m_showWinTimer.cancel();
+    m_plainPresenter->stop();
+}
+
+void GameRound::closeGame() {
+    m_screen.closeGame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Betting
+
+void GameRound::enableBetting(bool keepWin) {
+    if (m_profile.screen == Game::HorseRaceGame)
+        resetBoard(keepWin);
+    presenter().onBettingEnabled();
+    m_board->armControls();
+    m_board->betCommand().arm([this] { buyTicket(); });
+    m_settings->armOnScreenToggles();
+    m_ticketOperations.show();
+    m_infoControls.show();
+    m_screen.setBettingOpen(true);
+    if (!m_bettingOpen) {
+        m_bettingOpen = true;
+        emit bettingChanged(true);
+    }
+}
+
+void GameRound::disableBetting() {
+    m_board->disarmControls();
+    m_settings->disarmOnScreenToggles();
+    m_ticketOperations.hide();
+    m_infoControls.hide();
+    m_screen.setBettingOpen(false);
+    presenter().onBettingDisabled();
+    if (m_profile.screen != Game::HorseRaceGame)
+        m_board->setWinAmount(Points());
+    if (m_bettingOpen) {
+        m_bettingOpen = false;
+        emit bettingChanged(false);
+    }
+}
+
+void GameRound::resetBoard(bool keepWin) {
+    m_board->resetBoard(keepWin);
+    presenter().onBoardReset();
+}
+
+bool GameRound::drawInProgress() const {
+    return m_presenting || m_spinPending;
+}
+
+void GameRound::reopenIfTime(bool keepWin, Prompt prompt) {
+    // A purchase in flight keeps the board closed until its reply; the draw keeps it closed until
+    // its presentation ends.
+    if (m_buySend || drawInProgress() || timeRemaining() < RoundTimes::kReopenMinimumSeconds)
+        return;
+    enableBetting(keepWin);
+    if (prompt != Prompt::None)
+        placeBetsPrompt(prompt);
+}
+
+void GameRound::placeBetsPrompt(Prompt prompt) {
+    switch (m_profile.screen) {
+        case Game::WheelGame:
+            m_messages.banner.play(BannerState::PlaceChip);
+            break;
+        case Game::HorseRaceGame:
+            m_messages.box.show(QStringLiteral("Place Your Bets"));
+            break;
+        default:
+            if (prompt == Prompt::AfterNoWin)
+                m_messages.infoLine.setText(QStringLiteral("Place your chips."));
+            else if (prompt == Prompt::AfterWin)
+                m_messages.infoLine.setText(QStringLiteral("place your Chips."));
+            break;
+    }
+    m_shell.platform().sounds.play(SoundRole::PlaceYourBets);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clock
+
+void GameRound::onTick(int remaining) {
+    const bool standsAtZero = m_spinPending && m_profile.screen != Game::HorseRaceGame;
+    if (!standsAtZero && remaining < m_profile.roundSeconds)
+        showClock();
+    if (remaining < RoundTimes::kBettingClosesSecond) {
+        if (m_profile.screen == Game::WheelGame) {
+            m_shell.platform().sounds.play(SoundRole::Tick);
+            m_messages.infoLine.setText(kNoMoreBets);
+        } else if (m_profile.screen == Game::ReelGame) {
+            m_messages.infoLine.setText(kNoMoreBets);
+        }
+    }
+    if (m_profile.screen == Game::WheelGame) {
+        const int elapsed = tickCount() + (m_profile.roundSeconds - timeLeft());
+        m_progressX = kProgressStart + kProgressPerSecond * elapsed;
+    }
+    emit clockChanged();
+    runPhaseEvent(remaining);
+}
+
+void GameRound::showClock() {
+    const int remaining = std::max(0, timeRemaining());
+    m_clockText.setText(m_profile.formatClock(remaining));
+    if (m_profile.screen == Game::WheelGame) {
+        if (remaining < RoundTimes::kBettingClosesSecond)
+            m_clockColour = ClockColour::Red;
+        else if (remaining % 60 >= 10)
+            m_clockColour = ClockColour::White;
+    }
+    if (m_profile.screen == Game::HorseRaceGame)
+        m_dialState = m_profile.roundSeconds - remaining;
+    m_screen.roundStatus().showClock(remaining);
+}
+
+void GameRound::runPhaseEvent(int second) {
+    switch (second) {
+        case RoundTimes::kTimeSyncSecond:
+            syncTime();
+            break;
+        case RoundTimes::kLastChanceSecond:
+            lastChance();
+            break;
+        case 11:
+            if (m_profile.autoBuySecond == 11)
+                autoPurchase();
+            break;
+        case RoundTimes::kBettingClosesSecond:
+            noMoreBets();
+            break;
+        case RoundTimes::kFirstResultSecond:
+            // The horse race gives back what is still unbought; the stakes of a purchase in
+            // flight are the server's already.
+            if (m_profile.screen == Game::HorseRaceGame && !m_buySend)
+                m_board->clearStakes();
+            startResultFetch();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameRound::lastChance() {
+    switch (m_profile.screen) {
+        case Game::WheelGame:
+            m_messages.banner.play(BannerState::LastChance);
+            break;
+        case Game::HorseRaceGame:
+            m_messages.box.show(QStringLiteral("Last Chance"));
+            break;
+        default:
+            m_messages.infoLine.setText(QStringLiteral("Last Chance"));
+            break;
+    }
+    m_shell.platform().sounds.play(SoundRole::LastChance);
+}
+
+void GameRound::noMoreBets() {
+    disableBetting();
+    emit pagesToHide();
+    switch (m_profile.screen) {
+        case Game::WheelGame:
+            m_messages.infoLine.setText(kNoMoreBets);
+            m_messages.banner.play(BannerState::NoMore);
+            break;
+        case Game::HorseRaceGame:
+            m_messages.box.show(QStringLiteral("No More Bets"));
+            break;
+        default:
+            m_messages.infoLine.setText(kNoMoreBets);
+            break;
+    }
+    m_shell.platform().sounds.play(SoundRole::NoMoreBets);
+    if (m_profile.autoBuySecond == RoundTimes::kBettingClosesSecond)
+        autoPurchase();
+}
+
+void GameRound::autoPurchase() {
+    if (m_buySend || m_board->stakes() < kMinimumTicketTotal)
+        return;
+    const SettingsFlags& flags = m_shell.settings();
+    const bool wanted = m_profile.autoBuyCondition == GameProfile::AutoBuyCondition::PrintOff
+                            ? !flags.print_enabled
+                            : flags.autoBet_enabled;
+    if (!wanted)
+        return;
+    if (m_board->advanceMode() == 2 && !m_board->advanceDraws().isEmpty())
+        startAdvancePurchase();
+    else
+        startOrdinaryPurchase();
+}
+
+void GameRound::onComplete() {
+    ++m_completedRounds;
+    if (m_profile.screen == Game::HorseRaceGame) {
+        startPresentation();
+    } else if (!m_winReceived) {
+        m_spinPending = true;
+    } else {
+        startPresentation();
+    }
+    if (!shown())
+        return;
+    m_state.startClock(m_shell.platform().scheduler, m_profile.roundSeconds);
+}
+
+void GameRound::startPresentation() {
+    m_presenting = true;
+    presenter().startPresentation(m_result);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time sync
+
+void GameRound::syncTime() {
+    if (!shown())
+        return;
+    FormFields fields;
+    fields.add(QStringLiteral("game_id"), m_profile.gameId);
+    const VisitId visit = m_visit;
+    const quint64 round = m_completedRounds;
+    m_shell.client().post(
+        Endpoint::UpdateTime, isSecureFor(Endpoint::UpdateTime, m_profile.gameId), std::nullopt,
+        fields,
+        [this, visit, round](const RequestOutcome& outcome) { handleSync(visit, round, outcome); });
+}
+
+void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& outcome) {
+    if (visit != m_visit || !shown())
+        return;
+    // Sent in a round that has ended since: its seconds belong to that round.
+    if (round != m_completedRounds) {
+        qCDebug(lcEngine) << "time sync of an earlier round dropped";
+        return;
+    }
+    if (!outcome.completed())
+        return;
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply) {
+        closeGame();
+        return;
+    }
+    const std::optional<qint64> seconds = reply->integer(QStringLiteral("seconds"));
+    if (!seconds)
+        return;
+    const qint64 serverRemaining = m_profile.roundSeconds - *seconds;
+    const int before = timeRemaining();
+    if (before <= serverRemaining)
+        return;
+    // A target of 0 or less: the server's round is over, so ours ends on the next tick.
+    const int target = int(std::max<qint64>(1, serverRemaining));
+    m_state.startClock(m_shell.platform().scheduler, target);
+    // The next tick shows target - 1: the events of the seconds from target up to the one last
+    // shown would never fire. Betting must still close and the result still be fetched, so those
+    // run now, in order; the last-chance warning is only a warning and stays skipped.
+    for (const int second :
+         {11, RoundTimes::kBettingClosesSecond, RoundTimes::kFirstResultSecond}) {
+        if (second >= target && second < before && shown() && visit == m_visit)
+            runPhaseEvent(second);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Purchase
+
+void GameRound::buyTicket() {
+    if (m_profile.screen == Game::HorseRaceGame && !m_board->betCommand().isOn())
+        return;
+    if (m_profile.screen == Game::ReelGame && m_board->advanceMode() == 2 &&
+        !m_board->advanceDraws().isEmpty()) {
+        startAdvancePurchase();
+        return;
+    }
+    startOrdinaryPurchase();
+}
+
+void GameRound::startOrdinaryPurchase() {
+    const Points total = m_board->total_bet();
+    if (total < kMinimumTicketTotal) {
+        if (m_profile.screen == Game::HorseRaceGame) {
+            m_messages.box.show(QStringLiteral("Bet must be 2 or more !"));
+            m_shell.platform().sounds.play(SoundRole::PlaceYourBets);
+        } else {
+            m_messages.infoLine.setText(kMinimumStake);
+        }
+        return;
+    }
+    if (m_profile.screen == Game::ReelGame && balance() < Points()) {
+        m_messages.infoLine.setText(QStringLiteral("Your balance is low !"));
+        return;
+    }
+    if (m_buySend)
+        return;
+    auto purchase = std::make_shared<Purchase>();
+    purchase->stakes = m_board->betList();
+    purchase->total = total;
+    sendPurchase(purchase);
+}
+
+void GameRound::startAdvancePurchase() {
+    auto chain = std::make_shared<Purchase>();
+    chain->advance = true;
+    chain->stakes = m_board->betList();
+    chain->total = m_board->stakes();
+    chain->draws = m_board->advanceDraws();
+    sendPurchase(chain);
+}
+
+void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
+    if (m_buySend)
+        return;
+    if (purchase->total < kMinimumTicketTotal) {
+        m_messages.infoLine.setText(kMinimumStake);
+        return;
+    }
+    if (m_profile.screen != Game::HorseRaceGame)
+        m_messages.infoLine.clear();
+    m_printerNotice.clear();
+    m_buySend = true;
+    disableBetting();
+    purchase->round = m_completedRounds;
+    purchase->creditSerial = m_creditSerial;
+
+    const Session& session = m_shell.session();
+    QJsonArray bets;
+    bool house = !purchase->stakes.isEmpty();
+    for (const Points stake : purchase->stakes) {
+        bets.append(stake.toDouble());
+        house = house && stake > Points();
+    }
+    // The balance the terminal believes in once this ticket's stake is paid.
+    const Points balanceAfter = purchase->advance ? m_credit - purchase->total : balance();
+    FormFields fields;
+    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
+        .add(QStringLiteral("game_id"), m_profile.gameId)
+        .add(QStringLiteral("dev"), kDeviceType)
+        .add(QStringLiteral("print_stat"), m_shell.settings().autoClaim_enabled ? 2 : 1)
+        .add(QStringLiteral("bet_values"), bets)
+        .add(QStringLiteral("current_balance"), balanceAfter)
+        .add(QStringLiteral("total_bet"), purchase->total)
+        .add(QStringLiteral("house"), house);
+    if (m_profile.screen == Game::ReelGame) {
+        fields.add(QStringLiteral("advance_draw"),
+                   purchase->advance ? purchase->draws.first() : m_nextDraw.text());
+        fields.add(QStringLiteral("advanceVarbl"), purchase->advance ? 2 : 1);
+    }
+    const VisitId visit = m_visit;
+    m_shell.client().post(Endpoint::PlayBet, isSecureFor(Endpoint::PlayBet, m_profile.gameId),
+                          std::nullopt, fields,
+                          [this, visit, purchase](const RequestOutcome& outcome) {
+                              handlePurchase(visit, purchase, outcome);
+                          });
+}
+
+void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase,
+                               const RequestOutcome& outcome) {
+    if (visit != m_visit)
+        return;
+    m_buySend = false;
+    if (!shown())
+        return;
+    if (!outcome.completed()) {
+        closeGame();
+        return;
+    }
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply) {
+        closeGame();
+        return;
+    }
+    switch (reply->status()) {
+        case Reply::Status::True:
+            acceptPurchase(*reply, purchase);
+            return;
+        case Reply::Status::False:
+            refusePurchase(*reply, purchase);
+            return;
+        default:
+            closeGame();
+            return;
+    }
+}
+
+void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
+    m_shell.platform().sounds.play(SoundRole::TicketAccepted);
+    const QString id = Reply::displayText(reply.value(QStringLiteral("unique_id")));
+    switch (m_profile.screen) {
+        case Game::WheelGame:
+            m_messages.infoLine.setText(kAcceptedWithId + id);
+            m_messages.banner.play(BannerState::BetAccepted, QStringLiteral("WITH ID: ") + id);
+            break;
+        case Game::HorseRaceGame:
+            m_messages.box.show(QStringLiteral("Bet Accepted with id: ") + id);
+            if (const std::optional<QStringList> bets =
+                    reply.textList(QStringLiteral("horse_bets")))
+                m_state.horseBets = *bets;
+            break;
+        default:
+            m_messages.infoLine.setText(kAcceptedWithId + id);
+            break;
+    }
+
+    const bool drawMeanwhile = purchase->round != m_completedRounds;
+    if (purchase->advance) {
+        // Each ticket of the chain comes with the server's credit after it.
+        if (const std::optional<Points> credit = reply.points(QStringLiteral("credit")))
+            m_credit = *credit;
+        ++m_creditSerial;
+        if (m_board->advanceMode() == 2 && !m_board->advanceDraws().isEmpty() &&
+            m_board->advanceDraws().first() == purchase->draws.first())
+            m_board->dropFirstAdvanceDraw();
+        m_board->refreshDisplays();
+        creditChanged();
+        printTicket(reply);
+        purchase->draws.removeFirst();
+        if (!purchase->draws.isEmpty() && shown()) {
+            sendPurchase(purchase);
+            return;
+        }
+    } else {
+        // A server credit that came after the request was sent already counts this ticket.
+        if (purchase->creditSerial == m_creditSerial)
+            m_credit -= purchase->total;
+        m_board->refreshDisplays();
+        creditChanged();
+    }
+    finishPurchase(purchase, drawMeanwhile);
+    if (!purchase->advance)
+        printTicket(reply);
+}
+
+void GameRound::finishPurchase(const std::shared_ptr<Purchase>& purchase, bool drawMeanwhile) {
+    // The board still holds what was bought unless the draw has reset it meanwhile.
+    const bool boardHoldsIt = m_board->betList() == purchase->stakes;
+    if (boardHoldsIt)
+        m_board->rememberForRepeat();
+    if (drawInProgress() || drawMeanwhile) {
+        // Bought for a round whose draw has come: the presentation resets and reopens the board.
+        if (boardHoldsIt)
+            m_board->clearStakes();
+        if (!drawInProgress())
+            reopenIfTime(false, Prompt::None);
+        return;
+    }
+    resetBoard(false);
+    if (timeRemaining() >= RoundTimes::kReopenMinimumSeconds)
+        reopenIfTime(false, Prompt::None);
+    else if (m_profile.screen == Game::ReelGame && !purchase->advance &&
+             timeRemaining() <= RoundTimes::kFirstResultSecond)
+        startResultFetch();
+}
+
+void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
+    const QString msg = reply.text(QStringLiteral("msg")).value_or(QString());
+    if (msg == QLatin1StringView("Expired")) {
+        expired();
+        return;
+    }
+    if (purchase->advance) {
+        // A chain broken midway: the tickets bought stand, the rest is not bought.
+        closeGame();
+        return;
+    }
+    if (m_profile.screen == Game::ReelGame) {
+        if (msg == QLatin1StringView("win_exists")) {
+            closeGame();
+            return;
+        }
+        // The stakes stay on the board, betting stays closed until the draw resets it.
+        if (const std::optional<Points> credit = reply.points(QStringLiteral("credit")))
+            setCredit(*credit);
+        disableBetting();
+        if (timeRemaining() <= RoundTimes::kFirstResultSecond)
+            startResultFetch();
+        return;
+    }
+    if (msg != QLatin1StringView("balance error")) {
+        closeGame();
+        return;
+    }
+    if (m_profile.screen == Game::WheelGame)
+        m_messages.infoLine.setText(QStringLiteral("YOUR BET NOT ACCEPTED"));
+    else
+        m_messages.box.show(QStringLiteral(" YOUR BET NOT ACCEPTED "));
+    if (const std::optional<Points> credit = reply.points(QStringLiteral("balance")))
+        m_credit = *credit;
+    ++m_creditSerial;
+    const bool boardHoldsIt = m_board->betList() == purchase->stakes;
+    if (boardHoldsIt)
+        m_board->rememberForRepeat();
+    if (drawInProgress() || purchase->round != m_completedRounds) {
+        if (boardHoldsIt)
+            m_board->clearStakes();
+    } else {
+        resetBoard(false);
+    }
+    m_board->refreshDisplays();
+    creditChanged();
+    reopenIfTime(false, Prompt::None);
+}
+
+void GameRound::printTicket(const Reply& reply) {
+    if (!m_shell.settings().print_enabled)
+        return;
+    const Session& session = m_shell.session();
+    const PrintOutcome outcome = m_shell.printer().printPurchasedTicket(
+        m_profile, session.gameUser.value_or(QString()), session.game_count,
+        reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
+        reply.value(QStringLiteral("drawtime")), reply.value(QStringLiteral("bettime")),
+        reply.value(QStringLiteral("totalbet")));
+    // The operation's own text stays; the printer's notice has its own line.
+    m_printerNotice.setText(outcome.notice);
+}
+
+void GameRound::expired() {
+    m_state.stopClock();
+    disableBetting();
+    // Leaving runs the close sequence; the login screen ends the session.
+    m_shell.enterScreen(Screen::Login);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Draw result
+
+void GameRound::startResultFetch() {
+    if (m_fetching)
+        return;
+    m_resultTriesLeft = m_profile.resultTries;
+    fetchResult();
+}
+
+void GameRound::fetchResult() {
+    if (!shown())
+        return;
+    m_fetching = true;
+    const Session& session = m_shell.session();
+    FormFields fields;
+    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
+        .add(QStringLiteral("game_id"), m_profile.gameId)
+        .add(QStringLiteral("dev"), kDeviceType);
+    const VisitId visit = m_visit;
+    m_shell.client().post(
+        Endpoint::DrawBet, isSecureFor(Endpoint::DrawBet, m_profile.gameId), std::nullopt, fields,
+        [this, visit](const RequestOutcome& outcome) { handleResult(visit, outcome); });
+}
+
+void GameRound::failedTry(bool wait) {
+    auto retry = [this] {
+        --m_resultTriesLeft;
+        if (m_resultTriesLeft > 0)
+            fetchResult();
+        else
+            closeGame();
+    };
+    if (!wait) {
+        retry();
+        return;
+    }
+    m_fetching = true;
+    m_waitTimer =
+        m_shell.platform().scheduler.once(Millis(1000 * m_profile.waitRetrySeconds),
+                                          m_shell.guard(m_visit, std::function<void()>(retry)));
+}
+
+void GameRound::handleResult(VisitId visit, const RequestOutcome& outcome) {
+    if (visit != m_visit || !shown())
+        return;
+    m_fetching = false;
+    if (!outcome.completed()) {
+        failedTry(false);
+        return;
+    }
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply) {
+        closeGame();
+        return;
+    }
+    switch (reply->status()) {
+        case Reply::Status::Wait:
+            failedTry(true);
+            return;
+        case Reply::Status::True: {
+            std::optional<DrawResult> result = decodeResult(*reply);
+            if (!result) {
+                qCWarning(lcEngine)
+                    << "draw result of game" << m_profile.gameId << "cannot be decoded";
+                closeGame();
+                return;
+            }
+            resultArrived(std::move(*result));
+            return;
+        }
+        default:
+            break;
+    }
+    const QString msg = reply->text(QStringLiteral("msg")).value_or(QString());
+    if (msg == QLatin1StringView("fail") || msg == QLatin1StringView("Fail")) {
+        closeGame();
+        return;
+    }
+    // Neither wait nor result nor refusal: ignored, the round would never be presented.
+    failedTry(true);
+}
+
+std::optional<DrawResult> GameRound::decodeResult(const Reply& reply) const {
+    const bool horse = m_profile.screen == Game::HorseRaceGame;
+    const auto key = [horse](const char* plain, const char* horseKey) {
+        return QString::fromLatin1(horse ? horseKey : plain);
+    };
+    DrawResult result;
+    const std::optional<qint64> win = reply.integer(QStringLiteral("win_number"));
+    if (!win || *win < 0 || *win >= m_profile.positionCount)
+        return std::nullopt;
+    result.winNumber = int(*win);
+
+    const std::optional<QString> next = reply.text(key("next_draw", "horserace_next_draw"));
+    if (!next || next->size() < 16)
+        return std::nullopt;
+    result.nextDraw = next->mid(11, 5);
+
+    result.credit = reply.points(QStringLiteral("usercredit")).value_or(m_credit);
+    result.gameNumber =
+        reply.integer(QStringLiteral("gameplay")).value_or(m_shell.session().game_count);
+    const std::optional<double> bonus = reply.number(key("gamebonus", "horserace_bonus"));
+    result.bonus = bonus && *bonus > 1 ? int(*bonus) : 1;
+    const Points won = reply.points(key("win_amount", "horserace_winAmount")).value_or(Points());
+    result.winAmount = won > Points() ? won : Points();
+
+    QLatin1StringView historyKeys[3];
+    switch (m_profile.screen) {
+        case Game::WheelGame:
+            historyKeys[0] = QLatin1StringView("singleprohistory");
+            historyKeys[1] = QLatin1StringView("singleprohistory_time");
+            historyKeys[2] = QLatin1StringView("singleprohistory_bonus");
+            break;
+        case Game::HorseRaceGame:
+            historyKeys[0] = QLatin1StringView("horserace_history");
+            historyKeys[1] = QLatin1StringView("horserace_history_time");
+            historyKeys[2] = QLatin1StringView("horserace_history_bonus");
+            break;
+        default:
+            historyKeys[0] = QLatin1StringView("vantolihistory");
+            historyKeys[1] = QLatin1StringView("vantolihistory_time");
+            historyKeys[2] = QLatin1StringView("vantolihistory_bonus");
+            break;
+    }
+    const std::optional<QStringList> results = historyList(reply, historyKeys[0]);
+    const std::optional<QStringList> times = historyList(reply, historyKeys[1]);
+    const std::optional<QStringList> bonuses = historyList(reply, historyKeys[2]);
+    if (results && times && bonuses) {
+        for (const QString& entry : *results) {
+            if (m_profile.positionIndex(entry) < 0)
+                return std::nullopt;
+        }
+        // Entry i of each list is the same draw: shown up to the shortest.
+        const qsizetype count = std::min({results->size(), times->size(), bonuses->size()});
+        result.historyResults = results->mid(0, count);
+        result.historyTimes = times->mid(0, count);
+        result.historyBonuses = bonuses->mid(0, count);
+    } else {
+        // A missing list leaves the history as it was.
+        result.historyResults = m_state.historyResults;
+        result.historyTimes = m_state.historyTimes;
+        result.historyBonuses = m_state.historyBonuses;
+    }
+
+    if (horse) {
+        const std::optional<QJsonArray> race = reply.list(QStringLiteral("horserace_position"));
+        if (!race || race->size() != m_profile.positionCount)
+            return std::nullopt;
+        for (const QJsonValue& horseValue : *race) {
+            if (!horseValue.isArray() || horseValue.toArray().size() != kRaceSegments)
+                return std::nullopt;
+            QList<double> targets;
+            for (const QJsonValue& target : horseValue.toArray()) {
+                const std::optional<Points> x = Points::fromJson(target);
+                if (!x)
+                    return std::nullopt;
+                targets.append(x->toDouble());
+            }
+            result.racePositions.append(targets);
+        }
+    }
+    return result;
+}
+
+void GameRound::resultArrived(DrawResult result) {
+    m_result = std::move(result);
+    m_winReceived = true;
+    setCredit(m_result.credit);
+    presenter().onResultDecoded(m_result);
+    if (m_spinPending && m_profile.screen != Game::HorseRaceGame) {
+        // Late: the count already ran out; the clock's display runs again from the next tick.
+        m_spinPending = false;
+        startPresentation();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What presentations call back
+
+void GameRound::clearWinReceived() {
+    m_winReceived = false;
+}
+
+void GameRound::clearSpinPending() {
+    m_spinPending = false;
+}
+
+void GameRound::showResultDisplays() {
+    m_board->setWinAmount(m_result.winAmount);
+    m_nextDraw.setText(m_result.nextDraw);
+    m_state.nextDrawTime = m_result.nextDraw;
+    m_shell.session().nextDrawTime = m_result.nextDraw;
+    m_shell.session().game_count = m_result.gameNumber;
+    m_screen.gameNumber().setText(QString::number(m_result.gameNumber));
+    m_state.lastResult = QString::number(m_result.winNumber);
+}
+
+void GameRound::refillHistory() {
+    m_state.historyResults = m_result.historyResults;
+    m_state.historyTimes = m_result.historyTimes;
+    m_state.historyBonuses = m_result.historyBonuses;
+    m_screen.roundStatus().refresh();
+}
+
+void GameRound::showWinAfter(Millis delay) {
+    m_showWinTimer = m_shell.platform().scheduler.once(
+        delay, m_shell.guard(m_visit, std::function<void()>([this] { showWin(); })));
+}
+
+void GameRound::showWin() {
+    if (!shown())
+        return;
+    const Points amount = m_result.winAmount;
+    if (amount > Points()) {
+        m_winPopupAmount.setText(amount.toShortest());
+        m_winPopup.show();
+        if (m_profile.screen == Game::WheelGame)
+            m_messages.banner.play(BannerState::YouWin);
+        else
+            m_shell.platform().sounds.play(SoundRole::Result);
+        emit winShown(amount, m_result.hasBonus());
+        const int seconds = m_profile.screen == Game::WheelGame ? 4 : 5;
+        m_popupTimer = m_shell.platform().scheduler.once(
+            Millis(1000 * seconds),
+            m_shell.guard(m_visit, std::function<void()>([this] { winPopupEnds(); })));
+        return;
+    }
+    resetBoard(false);
+    m_presenting = false;
+    reopenIfTime(false, Prompt::AfterNoWin);
+}
+
+void GameRound::winPopupEnds() {
+    m_winPopup.hide();
+    m_winPopupAmount.clear();
+    m_result.winAmount = Points();
+    // The total-win display keeps the amount won.
+    resetBoard(true);
+    m_presenting = false;
+    reopenIfTime(true, Prompt::AfterWin);
+}
+
+void GameRound::finishRace() {
+    if (!shown())
+        return;
+    m_winReceived = false;
+    m_state.horseBets.clear();
+    m_result.winNumber = -1;
+    m_result.bonus = 1;
+    m_result.winAmount = Points();
+    m_nextDraw.setText(m_result.nextDraw);
+    m_state.nextDrawTime = m_result.nextDraw;
+    m_shell.session().nextDrawTime = m_result.nextDraw;
+    m_shell.session().game_count = m_result.gameNumber;
+    m_screen.gameNumber().setText(QString::number(m_result.gameNumber));
+    refillHistory();
+    m_presenting = false;
+    reopenIfTime(true, Prompt::None);
 }
 
 }  // namespace velmora

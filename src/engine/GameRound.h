@@ -25,6 +25,7 @@ class GameScreenModel;
 class GameRoundState;
 class BettingBoard;
 class GameSettings;
+class PlainPresenter;
 class Reply;
 struct GameProfile;
 struct RequestOutcome;
@@ -134,8 +135,8 @@ public:
     bool isHeld() const { return m_buySend || !m_holds.isEmpty(); }
 
     // --- Requests and commands.
-    void buyTicket();
-    void syncTime();  // "/game/updatetime"
+    void buyTicket();  // the Bet button
+    void syncTime();   // "/game/updatetime"
     void fetchResult();
 
     // --- What presentations call back.
@@ -143,10 +144,12 @@ public:
     bool hasResult() const { return m_winReceived; }
     const DrawResult& result() const { return m_result; }
     void clearWinReceived();
+    void clearSpinPending();
     // Total win, next draw and game number of the result written to their displays.
     void showResultDisplays();
     // The history rows from the result's lists.
     void refillHistory();
+    // The win pop-up, or at once the board reset and reopening (wheel and reel).
     void showWin();
     // showWin after delay, dropped once the visit changed.
     void showWinAfter(Millis delay);
@@ -155,45 +158,62 @@ public:
     void closeGame();
     Shell& shell() { return m_shell; }
     VisitId visit() const { return m_visit; }
+    // Whether this game's screen is shown in the visit the round was set up in.
+    bool shown() const;
 
-    // --- Screen glue, called by GameScreenModel.
+    // --- Screen glue, called by GameScreenModel: the set-up, and the close sequence's parts.
     void setUp(VisitId visit);
-    void leave();
+    void leaveFrames();
+    void leavePages();
+    void stopTimers();
 
 signals:
     void bettingChanged(bool open);
+    // After each tick's display and progress update.
     void clockChanged();
-    void winShown(Points amount);
+    // The win pop-up opened; bonus: the coin shower plays too (wheel).
+    void winShown(Points amount, bool bonus);
+    // Betting closed at 10 s or the screen is left: the info, settings and report pages close.
+    void pagesToHide();
 
 private:
     struct Purchase;
-    void onTick(int timeRemaining);
+    enum class Prompt { None, Entry, AfterNoWin, AfterWin };
+
+    DrawPresenter& presenter();
+    void onTick(int remaining);
     void onComplete();
-    void runPhaseEvent(int second);
     void showClock();
+    void runPhaseEvent(int second);
     void lastChance();
     void noMoreBets();
-    void resultFetchAtFive();
-    void startResultFetch();
-    void autoPurchase(int second);
-    bool purchaseConditionHolds(int second) const;
+    void autoPurchase();
+    void startPresentation();
+    void handleSync(VisitId visit, quint64 round, const RequestOutcome& outcome);
 
-    void sendPurchase(const QList<Points>& stakes, Points total, Points balanceAfter,
-                      const QString& drawText, int advanceMode, std::shared_ptr<Purchase> chain);
-    void handlePurchase(VisitId visit, quint64 round, std::shared_ptr<Purchase> chain,
+    void startOrdinaryPurchase();
+    void startAdvancePurchase();
+    void sendPurchase(std::shared_ptr<Purchase> purchase);
+    void handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase,
                         const RequestOutcome& outcome);
-    void acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> chain, bool sameRound);
+    void acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase);
+    void refusePurchase(const Reply& reply, std::shared_ptr<Purchase> purchase);
+    void finishPurchase(const std::shared_ptr<Purchase>& purchase, bool drawMeanwhile);
     void printTicket(const Reply& reply);
     void expired();
-    void handleSync(VisitId visit, quint64 round, const RequestOutcome& outcome);
+
+    void startResultFetch();
+    void failedTry(bool wait);
     void handleResult(VisitId visit, const RequestOutcome& outcome);
     std::optional<DrawResult> decodeResult(const Reply& reply) const;
     void resultArrived(DrawResult result);
-    void reopenIfTime(bool keepWin, bool withPrompt);
-    void placeBetsPrompt();
     void winPopupEnds();
+
+    void resetBoard(bool keepWin);
+    bool drawInProgress() const;
+    void reopenIfTime(bool keepWin, Prompt prompt);
+    void placeBetsPrompt(Prompt prompt);
     void creditChanged();
-    bool shown() const;
 
     Shell& m_shell;
     GameScreenModel& m_screen;
@@ -201,7 +221,7 @@ private:
     GameRoundState& m_state;
     VisitId m_visit = 0;
     DrawPresenter* m_presenter = nullptr;
-    std::unique_ptr<DrawPresenter> m_plainPresenter;
+    std::unique_ptr<PlainPresenter> m_plainPresenter;
 
     RoundMessages m_messages;
     std::unique_ptr<BettingBoard> m_board;
@@ -210,9 +230,12 @@ private:
     bool m_winReceived = false;
     bool m_spinPending = false;
     bool m_buySend = false;
+    bool m_fetching = false;    // a result request or its wait timer is out
+    bool m_presenting = false;  // from the presentation's start to the board's reopening
     bool m_bettingOpen = false;
     int m_resultTriesLeft = 0;
     quint64 m_completedRounds = 0;
+    quint64 m_creditSerial = 0;  // server credits taken in
     quint64 m_nextHold = 0;
     QSet<quint64> m_holds;
     Points m_credit;
@@ -221,7 +244,6 @@ private:
     TimerHandle m_waitTimer;
     TimerHandle m_popupTimer;
     TimerHandle m_showWinTimer;
-    TimerHandle m_raceRestart;
 
     TextValue m_clockText;
     ClockColour m_clockColour = ClockColour::White;

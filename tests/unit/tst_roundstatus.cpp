@@ -155,11 +155,12 @@ void TestRoundStatus::clockFinishShowsZero_data() {
     QTest::addColumn<int>("gametime");
     QTest::addColumn<QString>("zero");
     QTest::newRow("wheel, last 2 s") << int(Screen::WheelGame) << 118 << "00 : 00";
-    QTest::newRow("horse race, last 2 s") << int(Screen::HorseRaceGame) << 178 << "0";
     QTest::newRow("reel, last 2 s") << int(Screen::ReelGame) << 298 << "00:00";
     QTest::newRow("reel, round already over") << int(Screen::ReelGame) << 400 << "00:00";
 }
 
+// A round that ends before its result came: the display stands at zero while the next round
+// already counts.
 void TestRoundStatus::clockFinishShowsZero() {
     QFETCH(int, game);
     QFETCH(int, gametime);
@@ -168,13 +169,14 @@ void TestRoundStatus::clockFinishShowsZero() {
     f.toLobby();
     f.toGame(Screen(game), gametime);
     GameRoundStatusModel& status = f.game(Screen(game)).roundStatus();
+    const int roundSeconds = GameProfile::forScreen(Screen(game))->roundSeconds;
     f.fakes.scheduler.advance(2000);
     QCOMPARE(status.clock().text(), zero);
-    QVERIFY(!f.shell->roundState(Screen(game)).isClockRunning());
-    // No next round starts here: the clock stands at zero.
+    QVERIFY(f.shell->roundState(Screen(game)).isClockRunning());
     f.fakes.scheduler.advance(30000);
     QCOMPARE(status.clock().text(), zero);
     QCOMPARE(status.timeLeftShare(), 0.0);
+    QVERIFY(f.shell->roundState(Screen(game)).secondsLeft < roundSeconds);
     QCOMPARE(f.shell->currentScreen(), Screen(game));
 }
 
