@@ -14,7 +14,9 @@
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "app/Shell.h"
+#include "engine/BettingBoard.h"
 #include "engine/GameProfile.h"
+#include "engine/GameRound.h"
 
 namespace velmora::test {
 
@@ -49,6 +51,51 @@ inline QJsonObject startReply(Screen game, int gametime = 20, double credit = 90
     if (!keys.horseBets.isEmpty())
         reply.insert(QString(keys.horseBets), QJsonArray{2, 5});
     return reply;
+}
+
+// An accepted draw result of the game: win number, the terminal's win and its credit after it.
+inline QJsonObject drawReply(Screen game, int win = 3, double winAmount = 0, double credit = 880,
+                             int bonus = 1) {
+    const bool horse = game == Screen::HorseRaceGame;
+    const auto key = [horse](const char* plain, const char* horseKey) {
+        return QString::fromLatin1(horse ? horseKey : plain);
+    };
+    const char* history = game == Screen::WheelGame ? "singleprohistory"
+                          : horse                   ? "horserace_history"
+                                                    : "vantolihistory";
+    const QString h = QString::fromLatin1(history);
+    QJsonObject reply{
+        {QStringLiteral("status"), true},
+        {QStringLiteral("usercredit"), credit},
+        {QStringLiteral("win_number"), win},
+        {QStringLiteral("gameplay"), 78},
+        {key("next_draw", "horserace_next_draw"), QStringLiteral("2026-03-05 10:24:00")},
+        {key("gamebonus", "horserace_bonus"), bonus},
+        {key("win_amount", "horserace_winAmount"), winAmount},
+        {h, QJsonArray{win, 3, 7, 1}},
+        {h + QStringLiteral("_time"),
+         QJsonArray{QStringLiteral("2026-03-05 10:22:00"), QStringLiteral("2026-03-05 10:20:00"),
+                    QStringLiteral("2026-03-05 10:18:00"), QStringLiteral("2026-03-05 10:16:00")}},
+        {h + QStringLiteral("_bonus"), QJsonArray{bonus, 1, 2, 1}}};
+    if (horse) {
+        QJsonArray race;
+        for (int i = 0; i < 12; ++i)
+            race.append(QJsonArray{900, 700, 500, 300, 150});
+        reply.insert(QStringLiteral("horserace_position"), race);
+    }
+    return reply;
+}
+
+// An accepted purchase.
+inline QJsonObject ticketReply(const QString& id = QStringLiteral("T-1001"), double credit = 0) {
+    return QJsonObject{{QStringLiteral("status"), true},
+                       {QStringLiteral("unique_id"), id},
+                       {QStringLiteral("playdetails"), QJsonArray{0, 0, 0, 20}},
+                       {QStringLiteral("drawtime"), QStringLiteral("2026-03-05 10:22:00")},
+                       {QStringLiteral("bettime"), QStringLiteral("2026-03-05 10:20:41")},
+                       {QStringLiteral("totalbet"), 20},
+                       {QStringLiteral("credit"), credit},
+                       {QStringLiteral("horse_bets"), QJsonArray{0, 20}}};
 }
 
 inline QJsonObject refusal(const QString& key, const QString& text) {
@@ -118,6 +165,32 @@ struct ShellFixture {
         pressLogin(QStringLiteral("shop7"), kPassword, remember);
         fakes.transport.reply(-1, acceptedLogin());
         QCOMPARE(shell->currentScreen(), Screen::Lobby);
+    }
+
+    GameRound& round(Screen screen) { return shell->game(screen).round(); }
+    BettingBoard& board(Screen screen) { return round(screen).board(); }
+
+    // The requests to a path so far, and the last of them.
+    int countOf(const QString& path) const { return fakes.transport.countOf(path); }
+    int lastOf(const QString& path) const {
+        const QList<int> indexes = fakes.transport.indexesOf(path);
+        return indexes.isEmpty() ? -1 : indexes.last();
+    }
+    void replyTo(const QString& path, const QJsonObject& body) {
+        fakes.transport.reply(lastOf(path), body);
+    }
+
+    // Places count chips of the selected value on a position.
+    void place(Screen screen, int position, int count = 1) {
+        for (int i = 0; i < count; ++i)
+            board(screen).position(position).press();
+    }
+
+    // Moves virtual time to the tick that shows `remaining` seconds.
+    void runTo(Screen screen, int remaining) {
+        const int now = round(screen).timeRemaining();
+        if (now > remaining)
+            fakes.scheduler.advance(Millis(1000 * (now - remaining)));
     }
 
     // From the lobby into a game screen.
