@@ -1,0 +1,95 @@
+#include "games/wheel/WheelGame.h"
+
+#include "app/GameScreenModel.h"
+#include "app/Shell.h"
+#include "engine/GameProfile.h"
+#include "engine/GameRoundState.h"
+#include "platform/Platform.h"
+
+namespace velmora::wheel {
+
+WheelGame::WheelGame(GameRound& round, GameScreenModel& screen, const Platform& platform,
+                     QObject* parent)
+    : QObject(parent),
+      m_round(round),
+      m_screen(screen),
+      m_spin(platform.scheduler, platform.frames, platform.sounds),
+      m_winShow(platform.frames) {
+    m_spin.setHooks(this);
+    m_round.setPresenter(this);
+    m_screen.setUpSteps().push_back([this](VisitId) { enter(); });
+    connect(&m_round.winPopup(), &Visibility::shownChanged, this, [this](bool shown) {
+        if (shown)
+            m_winShow.winShown(m_round.result().hasBonus());
+        else
+            m_winShow.winHidden();
+    });
+}
+
+WheelGame::~WheelGame() {
+    m_round.setPresenter(nullptr);
+}
+
+WheelDrawResult WheelGame::wheelResult(const DrawResult& result) {
+    WheelDrawResult wheel;
+    wheel.winNumber = result.winNumber;
+    wheel.bonus = result.bonus;
+    wheel.winAmount = result.winAmount;
+    wheel.nextDraw = result.nextDraw;
+    wheel.gameNumber = QString::number(result.gameNumber);
+    // A result without lists leaves the strip as it was.
+    if (!result.historyResults.isEmpty() || !result.historyTimes.isEmpty() ||
+        !result.historyBonuses.isEmpty()) {
+        wheel.history =
+            WheelHistoryLists{result.historyResults, result.historyTimes, result.historyBonuses};
+    }
+    return wheel;
+}
+
+void WheelGame::enter() {
+    GameRoundState& state = m_round.shell().roundState(m_round.profile().screen);
+    std::optional<int> last;
+    if (state.lastResult) {
+        bool ok = false;
+        const int number = state.lastResult->trimmed().toInt(&ok);
+        if (ok)
+            last = number;
+    }
+    std::optional<WheelHistoryLists> history;
+    if (!state.historyResults.isEmpty() || !state.historyTimes.isEmpty())
+        history = WheelHistoryLists{state.historyResults, state.historyTimes, state.historyBonuses};
+    m_winShow.stop();
+    m_spin.enter(last, history);
+}
+
+void WheelGame::startPresentation(const DrawResult& result) {
+    m_spin.startSpin(wheelResult(result));
+}
+
+void WheelGame::leave() {
+    m_spin.leave();
+    m_winShow.stop();
+}
+
+void WheelGame::onBoardReset() {
+    m_spin.resetDisplays();
+}
+
+void WheelGame::onBettingDisabled() {
+    m_spin.hideResultDisplays();
+}
+
+void WheelGame::writeResultFigures(const WheelDrawResult&) {
+    m_round.showResultDisplays();
+}
+
+void WheelGame::clearWinReceived() {
+    m_round.clearWinReceived();
+}
+
+void WheelGame::showWin() {
+    // The round's own check drops it when the wheel screen is no longer shown.
+    m_round.showWin();
+}
+
+}  // namespace velmora::wheel

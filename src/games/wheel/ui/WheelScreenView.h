@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QList>
+
+namespace velmora {
+class ButtonItem;
+class LabelItem;
+}  // namespace velmora
+
+namespace velmora::wheel {
+
+class WheelGame;
+class WheelItem;
+class WheelNumberItem;
+class WheelBannerItem;
+
+// The centre of the wheel game's screen, below the shell's header: the wheel, the board with its
+// numbers, chips and commands, the round clock and its bar, the money figures, the banner, the info
+// line, the toggles, the strip of recent draws and the pop-ups. It draws the round's state and
+// forwards presses; every rule is in the round and the wheel models.
+class WheelScreenView : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit WheelScreenView(WheelGame& game, QGraphicsItem* parent = nullptr);
+
+    WheelItem* wheel() const { return m_wheel; }
+    WheelNumberItem* number(int n) const { return m_numbers.value(n); }
+    LabelItem* clock() const { return m_clock; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void followClock();
+
+    WheelGame& m_game;
+    WheelItem* m_wheel = nullptr;
+    QList<WheelNumberItem*> m_numbers;
+    LabelItem* m_clock = nullptr;
+};
+
+}  // namespace velmora::wheel

@@ -1,0 +1,140 @@
+#include <QApplication>
+
+#include "GuiTestSupport.h"
+#include "ShellFixture.h"
+#include "app/GameScreenModel.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameRound.h"
+#include "games/wheel/WheelGame.h"
+#include "games/wheel/ui/ChipPileItem.h"
+#include "games/wheel/ui/WheelNumberItem.h"
+#include "games/wheel/ui/WheelScreenView.h"
+#include "ui/ButtonItem.h"
+#include "ui/ControlItem.h"
+
+using namespace velmora;
+using namespace velmora::test;
+using namespace velmora::wheel;
+
+namespace {
+
+// The wheel screen on a stage, entered from the lobby with 100 seconds of the round left.
+struct WheelScreenFixture : ShellFixture {
+    WheelGame game{round(Screen::WheelGame), ShellFixture::game(Screen::WheelGame),
+                   fakes.platform()};
+    Stage stage{Stage::Mode::Windowed};
+    WheelScreenView* view = nullptr;
+
+    WheelScreenFixture() {
+        view = new WheelScreenView(game);
+        stage.stageScene()->addItem(view);
+        stage.resize(1366, 768);
+        stage.show();
+        toLobby();
+        toGame(Screen::WheelGame, 20);
+    }
+    BettingBoard& wheelBoard() { return board(Screen::WheelGame); }
+    template <typename T = QGraphicsObject>
+    T* item(const QString& name) {
+        T* found = findItem<T>(view, name);
+        if (!found)
+            qWarning() << "no item" << name;
+        return found;
+    }
+    Points stakeOn(int n) { return wheelBoard().positions().at(n).value; }
+};
+
+}  // namespace
+
+class TestWheelScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void chipThenNumberLeftAndRight();
+    void longPressRemovesAChip();
+    void oddThenBetSendsTheBoard();
+    void commandsShowByTheirRules();
+    void screenRenders();
+};
+
+void TestWheelScreen::chipThenNumberLeftAndRight() {
+    WheelScreenFixture f;
+    QVERIFY(f.wheelBoard().areControlsArmed());
+    clickOn(f.stage, f.item(QStringLiteral("chip 50")));
+    QCOMPARE(f.wheelBoard().coinValue(), Points::whole(50));
+
+    WheelNumberItem* three = f.item<WheelNumberItem>(QStringLiteral("number 3"));
+    clickOn(f.stage, three);
+    clickOn(f.stage, three);
+    QCOMPARE(f.stakeOn(3), Points::whole(100));
+    QCOMPARE(three->pile()->chipCount(), 1);  // one 100-chip image
+
+    clickOn(f.stage, three, Qt::RightButton);
+    QCOMPARE(f.stakeOn(3), Points::whole(50));
+    QCOMPARE(three->pile()->chipCount(), 1);
+    clickOn(f.stage, three, Qt::RightButton);
+    QCOMPARE(f.stakeOn(3), Points());
+    QCOMPARE(three->pile()->chipCount(), 0);
+}
+
+void TestWheelScreen::longPressRemovesAChip() {
+    WheelScreenFixture f;
+    WheelNumberItem* seven = f.item<WheelNumberItem>(QStringLiteral("number 7"));
+    clickOn(f.stage, seven);
+    clickOn(f.stage, seven);
+    QCOMPARE(f.stakeOn(7), Points::whole(20));
+
+    const QPoint at = viewPointOf(f.stage, seven);
+    QTest::mousePress(f.stage.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(WheelNumberItem::kLongPressMs + 150);
+    QTest::mouseRelease(f.stage.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(f.stakeOn(7), Points::whole(10));  // one removed, none placed on release
+
+    // A short press still places.
+    clickOn(f.stage, seven);
+    QCOMPARE(f.stakeOn(7), Points::whole(20));
+}
+
+void TestWheelScreen::oddThenBetSendsTheBoard() {
+    WheelScreenFixture f;
+    auto* odd = f.item<ButtonItem>(QStringLiteral("ODD"));
+    QVERIFY(odd && odd->isVisible());
+    clickOn(f.stage, odd);
+    for (int n = 0; n < 10; ++n)
+        QCOMPARE(f.stakeOn(n), n % 2 == 1 ? Points::whole(10) : Points());
+
+    auto* bet = f.item<ButtonItem>(QStringLiteral("BET"));
+    QVERIFY(bet && bet->isVisible());
+    const int before = f.countOf(QStringLiteral("/game/playbet"));
+    clickOn(f.stage, bet);
+    QCOMPARE(f.countOf(QStringLiteral("/game/playbet")), before + 1);
+    QVERIFY(f.round(Screen::WheelGame).buy_send());
+    QVERIFY(!f.wheelBoard().areControlsArmed());
+}
+
+void TestWheelScreen::commandsShowByTheirRules() {
+    WheelScreenFixture f;
+    auto* bet = f.item<ButtonItem>(QStringLiteral("BET"));
+    auto* clear = f.item<ButtonItem>(QStringLiteral("CLEAR"));
+    QVERIFY(bet && clear);
+    QVERIFY(!bet->isVisible());
+    QVERIFY(!clear->isVisible());
+    clickOn(f.stage, f.item(QStringLiteral("number 0")));
+    QVERIFY(bet->isVisible());
+    QVERIFY(clear->isVisible());
+    clickOn(f.stage, clear);
+    QCOMPARE(f.stakeOn(0), Points());
+    QVERIFY(!bet->isVisible());
+}
+
+void TestWheelScreen::screenRenders() {
+    WheelScreenFixture f;
+    clickOn(f.stage, f.item(QStringLiteral("number 4")));
+    clickOn(f.stage, f.item(QStringLiteral("chip 500")));
+    clickOn(f.stage, f.item(QStringLiteral("number 8")));
+    const QImage image = grabStage(f.stage, QStringLiteral("wheel-screen"));
+    QVERIFY(!isBlank(image));
+}
+
+VELMORA_GUI_TEST_MAIN(TestWheelScreen)
+#include "tst_wheelscreen.moc"
