@@ -10,6 +10,7 @@
 
 #include "games/wheel/WheelSpin.h"
 #include "games/wheel/ui/ChipPileItem.h"
+#include "games/wheel/ui/TurningArtworkItem.h"
 #include "games/wheel/ui/WheelHistoryStripItem.h"
 #include "games/wheel/ui/WheelItem.h"
 #include "platform/FrameClock.h"

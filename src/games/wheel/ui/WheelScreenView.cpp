@@ -162,10 +162,17 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
 
     // Groups and random picks.
     qreal y = kTop + 352;
-    commandButton(board.oddCommand(), QStringLiteral("ODD"), QRectF(kBoardLeft, y, 112, 56),
-                  ButtonItem::Kind::Secondary, this);
-    commandButton(board.evenCommand(), QStringLiteral("EVEN"), QRectF(kBoardLeft + 124, y, 112, 56),
-                  ButtonItem::Kind::Secondary, this);
+    // Odd and Even press the profile's groups; their show and hide state is the board's.
+    BoardCommand* groupShown[] = {&board.oddCommand(), &board.evenCommand()};
+    for (int i = 0; i < 2 && i < profile.groups.size(); ++i) {
+        auto* group = new ButtonItem(&board.group(i), profile.groups[i].name.toUpper(),
+                                     QSizeF(112, 56), ButtonItem::Kind::Secondary, this);
+        group->setPos(kBoardLeft + i * 124, y);
+        group->setObjectName(profile.groups[i].name.toUpper());
+        group->setVisible(groupShown[i]->shown.isShown());
+        connect(&groupShown[i]->shown, &Visibility::shownChanged, group,
+                [group](bool shown) { group->setVisible(shown); });
+    }
     addCaption(this, QRectF(kBoardLeft + 264, y - 18, 200, 16), QStringLiteral("RANDOM"));
     for (int i = 0; i < profile.randomPicks.size(); ++i) {
         auto* pick = new ButtonItem(&board.random(i), QString::number(profile.randomPicks[i]),
