@@ -1,0 +1,56 @@
+#include "tickets/ClaimBox.h"
+
+#include "app/GameScreenModel.h"
+#include "engine/GameProfile.h"
+#include "engine/GameRound.h"
+#include "tickets/TicketOperations.h"
+
+namespace velmora {
+
+ClaimBox::ClaimBox(GameScreenModel& screen, TicketOperations& operations, QObject* parent)
+    : QObject(parent),
+      m_round(screen.round()),
+      m_profile(screen.profile()),
+      m_operations(operations) {
+    screen.setUpSteps().push_back([this](VisitId visit) { setUp(visit); });
+    connect(&m_round.ticketOperations(), &Visibility::shownChanged, this, &ClaimBox::rearm);
+    connect(&operations, &TicketOperations::busyChanged, this, &ClaimBox::rearm);
+    rearm();
+}
+
+ClaimBox::~ClaimBox() = default;
+
+void ClaimBox::setUp(VisitId) {
+    m_ticketId.clear();
+    m_hint.set(m_profile.screen == Screen::ReelGame);
+    rearm();
+}
+
+void ClaimBox::rearm() {
+    if (m_round.ticketOperations().isShown() && !m_operations.isBusy())
+        m_claim.arm([this] { claimPressed(); });
+    else
+        m_claim.disarm();
+}
+
+void ClaimBox::inputPressed() {
+    m_hint.hide();
+}
+
+void ClaimBox::claimPressed() {
+    const QString id = m_ticketId.text().trimmed();
+    if (id.isEmpty()) {
+        if (m_profile.screen == Screen::HorseRaceGame) {
+            m_round.messages().box.show(kSpecifyTicket);
+        } else {
+            m_round.messages().infoLine.setText(kSpecifyTicket);
+            if (m_profile.screen == Screen::ReelGame)
+                m_hint.show();
+        }
+        return;
+    }
+    if (m_operations.claimTicket(id))
+        m_ticketId.clear();
+}
+
+}  // namespace velmora

@@ -1,0 +1,368 @@
+#include "tickets/TicketOperations.h"
+
+#include "app/GameScreenModel.h"
+#include "app/Shell.h"
+#include "engine/GameProfile.h"
+#include "engine/GameRound.h"
+#include "engine/GameRoundState.h"
+#include "net/Reply.h"
+#include "platform/PrintService.h"
+#include "tickets/TicketPrinter.h"
+
+namespace velmora {
+
+namespace {
+
+Endpoint endpointOf(TicketOperations::Kind kind) {
+    switch (kind) {
+        case TicketOperations::Kind::Reprint:
+            return Endpoint::PrintBet;
+        case TicketOperations::Kind::Claim:
+            return Endpoint::ClaimBet;
+        case TicketOperations::Kind::ClaimAll:
+            return Endpoint::ClaimAllBet;
+        case TicketOperations::Kind::Cancel:
+        case TicketOperations::Kind::None:
+            break;
+    }
+    return Endpoint::DeleteBet;
+}
+
+QLatin1StringView nameOf(TicketOperations::Kind kind) {
+    switch (kind) {
+        case TicketOperations::Kind::Reprint:
+            return QLatin1StringView("reprint");
+        case TicketOperations::Kind::Claim:
+            return QLatin1StringView("claim");
+        case TicketOperations::Kind::ClaimAll:
+            return QLatin1StringView("claim all");
+        case TicketOperations::Kind::Cancel:
+            return QLatin1StringView("cancel");
+        case TicketOperations::Kind::None:
+            break;
+    }
+    return QLatin1StringView("none");
+}
+
+// Only these keep the screen from closing: their replies move the balance.
+bool holdsScreen(TicketOperations::Kind kind) {
+    return kind != TicketOperations::Kind::Reprint;
+}
+
+}  // namespace
+
+TicketOperations::TicketOperations(Shell& shell, GameScreenModel& screen, QObject* parent)
+    : QObject(parent),
+      m_shell(shell),
+      m_screen(screen),
+      m_round(screen.round()),
+      m_profile(screen.profile()) {
+    screen.setUpSteps().push_back([this](VisitId visit) { setUp(visit); });
+    screen.closeSteps().stopTimers.push_back([this] { leave(); });
+    connect(&m_round.ticketOperations(), &Visibility::shownChanged, this, &TicketOperations::rearm);
+    rearm();
+}
+
+TicketOperations::~TicketOperations() = default;
+
+void TicketOperations::setUp(VisitId visit) {
+    m_visit = visit;
+    // A request of an earlier visit is dropped when it comes back; it holds nothing here.
+    const bool wasBusy = isBusy();
+    m_pending = Kind::None;
+    m_historyMessage.clear();
+    m_claimPopupTimer.cancel();
+    m_claimPopup.hide();
+    m_claimPopupAmount.clear();
+    rearm();
+    if (wasBusy)
+        emit busyChanged(false);
+}
+
+void TicketOperations::leave() {
+    m_claimPopupTimer.cancel();
+    m_claimPopup.hide();
+}
+
+void TicketOperations::rearm() {
+    if (isBusy()) {
+        m_historyReprint.disarm();
+        m_historyClaim.disarm();
+        m_historyCancel.disarm();
+        m_historyClaimAll.disarm();
+        return;
+    }
+    m_historyReprint.arm([this] { runOnSelected(&TicketOperations::reprintTicket); });
+    if (m_round.ticketOperations().isShown()) {
+        m_historyClaim.arm([this] { runOnSelected(&TicketOperations::claimTicket); });
+        m_historyCancel.arm([this] { runOnSelected(&TicketOperations::cancelTicket); });
+        m_historyClaimAll.arm([this] {
+            m_historyMessage.clear();
+            claimAllTickets();
+        });
+    } else {
+        m_historyClaim.disarm();
+        m_historyCancel.disarm();
+        m_historyClaimAll.disarm();
+    }
+}
+
+void TicketOperations::runOnSelected(bool (TicketOperations::*operation)(const QString&)) {
+    const std::optional<QString>& selected = m_shell.selectedTicket();
+    if (!selected)
+        return;
+    m_historyMessage.clear();
+    (this->*operation)(*selected);
+}
+
+bool TicketOperations::reprintTicket(const QString& ticketId) {
+    return send(Kind::Reprint, ticketId);
+}
+
+bool TicketOperations::claimTicket(const QString& ticketId) {
+    return send(Kind::Claim, ticketId);
+}
+
+bool TicketOperations::claimAllTickets() {
+    return send(Kind::ClaimAll, QString());
+}
+
+bool TicketOperations::cancelTicket(const QString& ticketId) {
+    return send(Kind::Cancel, ticketId);
+}
+
+bool TicketOperations::send(Kind kind, const QString& ticketId) {
+    if (isBusy() || !m_round.shown() || m_visit != m_shell.currentVisit())
+        return false;
+    const Session& session = m_shell.session();
+    const Endpoint endpoint = endpointOf(kind);
+    FormFields fields;
+    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
+        .add(QStringLiteral("game_id"), m_profile.gameId)
+        .add(QStringLiteral("dev"), kDeviceType);
+    if (kind != Kind::ClaimAll)
+        fields.add(QStringLiteral("unique_id"), ticketId);
+
+    m_pending = kind;
+    const quint64 hold = holdsScreen(kind) ? m_round.beginHold() : 0;
+    rearm();
+    emit busyChanged(true);
+    m_shell.client().post(endpoint, isSecureFor(endpoint, m_profile.gameId), std::nullopt, fields,
+                          m_shell.guard(m_visit, std::function<void(const RequestOutcome&)>(
+                                                     [this, kind, hold](const RequestOutcome& o) {
+                                                         handle(kind, hold, o);
+                                                     })));
+    return true;
+}
+
+void TicketOperations::finish(quint64 hold) {
+    if (hold != 0)
+        m_round.endHold(hold);
+    m_pending = Kind::None;
+    rearm();
+    emit busyChanged(false);
+}
+
+void TicketOperations::handle(Kind kind, quint64 hold, const RequestOutcome& outcome) {
+    finish(hold);
+    if (!outcome.completed()) {
+        // The credit after a claim is unknown now: the game closes rather than show a balance
+        // that may be wrong. A reprint or a cancel may simply be tried again.
+        if (kind == Kind::Claim || kind == Kind::ClaimAll) {
+            qCInfo(lcEngine).noquote() << nameOf(kind) << "request failed; the game closes";
+            m_round.closeGame();
+        }
+        return;
+    }
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply) {
+        qCWarning(lcEngine).noquote()
+            << nameOf(kind) << "reply of game" << m_profile.gameId << "is not JSON";
+        m_round.closeGame();
+        return;
+    }
+    const bool accepted = reply->status() == Reply::Status::True;
+    switch (kind) {
+        case Kind::Reprint:
+            if (accepted)
+                reprinted(*reply);
+            else
+                m_historyMessage.setText(kReprintFailed);
+            return;
+        case Kind::Claim:
+            if (accepted)
+                claimed(*reply);
+            else
+                claimRefused(*reply);
+            if (m_profile.screen == Screen::ReelGame && m_round.shown())
+                showClaimPopup(*reply);
+            return;
+        case Kind::ClaimAll:
+            if (accepted)
+                claimedAll(*reply);
+            else
+                claimAllRefused(*reply);
+            return;
+        case Kind::Cancel:
+            if (accepted)
+                cancelled(*reply);
+            else
+                cancelRefused();
+            return;
+        case Kind::None:
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reprint
+
+void TicketOperations::reprinted(const Reply& reply) {
+    const bool wheel = m_profile.screen == Screen::WheelGame;
+    // The horse race reprints whatever the Print toggle says and reports it at once.
+    const bool always = m_profile.screen == Screen::HorseRaceGame;
+    if (always)
+        m_historyMessage.setText(kReprinted);
+    if (!always && !m_shell.settings().print_enabled)
+        return;
+    const Session& session = m_shell.session();
+    const auto field = [&reply](const char* wheelKey, const char* otherKey, bool isWheel) {
+        return reply.value(QString::fromLatin1(isWheel ? wheelKey : otherKey));
+    };
+    const PrintOutcome outcome = m_shell.printer().printPurchasedTicket(
+        m_profile, session.gameUser.value_or(QString()), session.game_count,
+        reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
+        field("draw_time", "drawtime", wheel), field("bet_time", "bettime", wheel),
+        field("total_bet", "totalbet", wheel));
+    showPrintOutcome(QStringLiteral("reprinted ticket"), outcome.notice);
+    // Success is only claimed over paper.
+    if (!always && outcome.printed)
+        m_historyMessage.setText(kReprinted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Claim
+
+void TicketOperations::showOnGame(const QString& text, bool banner) {
+    RoundMessages& messages = m_round.messages();
+    switch (m_profile.screen) {
+        case Screen::WheelGame:
+            messages.infoLine.setText(text);
+            if (banner)
+                messages.banner.play(BannerState::Dynamic, text);
+            break;
+        case Screen::HorseRaceGame:
+            messages.box.show(text);
+            break;
+        default:
+            messages.infoLine.setText(text);
+            break;
+    }
+}
+
+void TicketOperations::claimed(const Reply& reply) {
+    const bool wheel = m_profile.screen == Screen::WheelGame;
+    m_historyMessage.setText(kWinAdded);
+    showOnGame(kWinAdded, true);
+    takeCredit(reply, m_profile.screen == Screen::ReelGame ? QStringLiteral("usercredit")
+                                                           : QStringLiteral("credit"));
+    refetchHistory();
+    if (!m_shell.settings().print_claimed)
+        return;
+    const auto field = [&reply, wheel](const char* wheelKey, const char* otherKey) {
+        return reply.value(QString::fromLatin1(wheel ? wheelKey : otherKey));
+    };
+    // The claim ticket's claim time is the reply's ticket time field.
+    const PrintOutcome outcome = m_shell.printer().printClaimTicket(
+        m_profile, m_shell.session().gameUser.value_or(QString()),
+        reply.value(QStringLiteral("unique_id")), field("total_won", "totalwon"),
+        field("draw_time", "drawtime"), field("bet_time", "bettime"),
+        reply.value(QStringLiteral("bet_gameplay")), reply.value(QStringLiteral("total_bet")));
+    showPrintOutcome(QStringLiteral("claim ticket"), outcome.notice);
+}
+
+void TicketOperations::claimRefused(const Reply& reply) {
+    const QString msg = reply.text(QStringLiteral("msg")).value_or(QString());
+    m_historyMessage.setText(msg);
+    showOnGame(msg, false);
+}
+
+void TicketOperations::showClaimPopup(const Reply& reply) {
+    // A refused claim carries no won points: the pop-up then shows none won rather than a blank.
+    const Points won = reply.points(QStringLiteral("totalwon")).value_or(Points());
+    m_claimPopupAmount.setText(m_profile.formatMoney(won));
+    m_claimPopup.show();
+    m_claimPopupTimer = m_shell.platform().scheduler.once(
+        kClaimPopupTime, m_shell.guard(m_visit, [this] { m_claimPopup.hide(); }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Claim all
+
+void TicketOperations::claimedAll(const Reply& reply) {
+    m_historyMessage.setText(kWinAdded);
+    if (m_profile.screen == Screen::HorseRaceGame)
+        m_round.messages().box.show(kWinAdded);
+    takeCredit(reply, QStringLiteral("credit"));
+    refetchHistory();
+}
+
+void TicketOperations::claimAllRefused(const Reply& reply) {
+    const QString msg = reply.text(QStringLiteral("msg")).value_or(QString());
+    m_historyMessage.setText(msg);
+    if (m_profile.screen != Screen::HorseRaceGame)
+        m_round.messages().infoLine.setText(msg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cancel
+
+void TicketOperations::cancelled(const Reply& reply) {
+    const bool horse = m_profile.screen == Screen::HorseRaceGame;
+    m_historyMessage.setText(kCancelled);
+    takeCredit(reply, horse ? QStringLiteral("usercredit") : QStringLiteral("newcredit"));
+    refetchHistory();
+    if (horse) {
+        if (const std::optional<QStringList> bets =
+                reply.textList(QStringLiteral("horserace_bets")))
+            m_shell.roundState(m_profile.screen).horseBets = *bets;
+    }
+    if (!m_shell.settings().print_canceled)
+        return;
+    const PrintOutcome outcome = m_shell.printer().printCancelTicket(
+        m_profile, m_shell.session().gameUser.value_or(QString()),
+        reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("drawtime")),
+        reply.value(QStringLiteral("canceltime")), reply.value(QStringLiteral("totalbet")),
+        reply.value(QStringLiteral("cancel_gamepaly")));
+    showPrintOutcome(QStringLiteral("cancel ticket"), outcome.notice);
+}
+
+void TicketOperations::cancelRefused() {
+    m_historyMessage.setText(kCancelFailed);
+    if (m_profile.screen != Screen::HorseRaceGame)
+        m_round.messages().infoLine.setText(kCancelFailed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared
+
+void TicketOperations::takeCredit(const Reply& reply, const QString& key) {
+    // Without a credit the balance shown stays the last one the server gave.
+    if (const std::optional<Points> credit = reply.points(key))
+        m_round.setCredit(*credit);
+    else
+        qCWarning(lcEngine).noquote() << "ticket reply without" << key << "; balance kept";
+}
+
+void TicketOperations::refetchHistory() {
+    if (m_refetch)
+        m_refetch();
+}
+
+void TicketOperations::showPrintOutcome(const QString& what, const QString& notice) {
+    m_round.printerNotice().setText(notice);
+    if (!notice.isEmpty())
+        qCWarning(lcPrint).noquote() << what << "of game" << m_profile.gameId << ":" << notice;
+}
+
+}  // namespace velmora
