@@ -115,6 +115,7 @@ private slots:
     void advanceSwitchRefusedWhenCreditShort();
     void advanceDoubleChargedAndRefundedPerDraw();
     void advanceChainDropsDraws();
+    void advanceGroupsAndRemovalsEveryWay();
     void soundsPerGame_data();
     void soundsPerGame();
     void mutedBoardIsSilent();
@@ -866,6 +867,28 @@ void TestBettingBoard::advanceChainDropsDraws() {
     rig.board->repeatBoard();
     QCOMPARE(rig.board->total_bet(), pts(50));
     QCOMPARE(rig.board->balance(), pts(800));
+}
+
+void TestBettingBoard::advanceGroupsAndRemovalsEveryWay() {
+    Rig rig(Reel, 1000);
+    BettingBoard& board = *rig.board;
+    QVERIFY(board.setAdvancePricing({QStringLiteral("d1"), QStringLiteral("d2")}));
+    board.group(0).press();  // Odd: six pictures, each chip for two draws
+    QCOMPARE(board.stakes(), pts(60));
+    QCOMPARE(board.balance(), pts(880));
+    board.placeChip(0);
+    QCOMPARE(board.balance(), pts(860));
+
+    board.position(0).remove.press();  // right press
+    QCOMPARE(board.balance(), pts(880));
+    board.brush().press();
+    board.position(0).press();  // left press in remove mode
+    QCOMPARE(board.positions().at(0).value, Points());
+    QCOMPARE(board.balance(), pts(900));
+    board.groupRemove(0).press();  // the group's right press: what is left of Odd
+    QCOMPARE(board.stakes(), Points());
+    QCOMPARE(board.balance(), pts(1000));
+    QCOMPARE(board.advanceMode(), 2);
 }
 
 void TestBettingBoard::soundsPerGame_data() {
