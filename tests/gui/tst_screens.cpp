@@ -15,6 +15,8 @@
 #include "app/ui/LoginView.h"
 #include "app/ui/RoundStatusView.h"
 #include "app/ui/TerminalWindow.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameRound.h"
 #include "pages/DateEntry.h"
 #include "pages/ui/CalendarPopupItem.h"
 #include "pages/ui/DateFieldItem.h"
@@ -109,6 +111,8 @@ void TestScreens::everyScreenRenders_data() {
     QTest::newRow("horse race game shell") << QStringLiteral("game-horse");
     QTest::newRow("reel game shell") << QStringLiteral("game-reel");
     QTest::newRow("loading page of a switch") << QStringLiteral("game-loading");
+    QTest::newRow("horse race board with stakes") << QStringLiteral("game-horse-staked");
+    QTest::newRow("reel board with stakes") << QStringLiteral("game-reel-staked");
 }
 
 void TestScreens::everyScreenRenders() {
@@ -132,12 +136,20 @@ void TestScreens::everyScreenRenders() {
         }
     } else if (state.startsWith(QStringLiteral("game"))) {
         f.toLobby();
-        const Screen game = state == QStringLiteral("game-horse")  ? Screen::HorseRaceGame
-                            : state == QStringLiteral("game-reel") ? Screen::ReelGame
-                                                                   : Screen::WheelGame;
+        const Screen game = state.startsWith(QStringLiteral("game-horse"))  ? Screen::HorseRaceGame
+                            : state.startsWith(QStringLiteral("game-reel")) ? Screen::ReelGame
+                                                                            : Screen::WheelGame;
         f.toGame(game);
         if (state == QStringLiteral("game-loading"))
             f.game(game).loadingPage().show();
+        if (state.endsWith(QStringLiteral("-staked"))) {
+            BettingBoard& board = f.game(game).round().board();
+            board.selectChip(Points::whole(50));
+            board.placeChip(0);
+            board.placeChip(4);
+            board.placeChip(4);
+            board.pressGroup(1);
+        }
     }
     QTest::qWait(600);  // let entry animations settle
 
@@ -369,6 +381,7 @@ void TestScreens::gameCentreShowsTheRound() {
     f.fakes.scheduler.advance(1000);
     auto* view = qobject_cast<GameShellView*>(f.window->currentView());
     QVERIFY(view && view->roundStatus());
+    view->setGameView(nullptr);  // the round status, as a game without a view of its own shows it
     QVERIFY(view->roundStatus()->isVisible());
     auto* clockLabel = f.item<LabelItem>(QStringLiteral("roundClock"));
     auto* balanceLabel = f.item<LabelItem>(QStringLiteral("balance"));
@@ -392,6 +405,8 @@ void TestScreens::wheelClockTurnsRedAsBettingCloses() {
     TerminalFixture f;
     f.toLobby();
     f.toGame(Screen::WheelGame, 98);  // 22 s left
+    // The round status, as a game without a view of its own shows it.
+    qobject_cast<GameShellView*>(f.window->currentView())->setGameView(nullptr);
     auto* clock = f.item<LabelItem>(QStringLiteral("roundClock"));
     QVERIFY(clock);
     QCOMPARE(clock->color(), theme::textPrimary());

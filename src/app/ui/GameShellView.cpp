@@ -139,6 +139,16 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
     m_loading = loading;
 }
 
+void GameShellView::setGameView(QGraphicsObject* view) {
+    if (view == m_gameView)
+        return;
+    delete m_gameView;
+    m_gameView = view;
+    if (view)
+        view->setParentItem(m_centre);
+    m_roundStatus->setVisible(view == nullptr);
+}
+
 }  // namespace velmora
 
 #include "GameShellView.moc"

@@ -26,11 +26,16 @@ public:
     IconButtonItem* switchIcon(Screen other) const { return m_switchIcons.value(other); }
     QGraphicsObject* loadingPage() const { return m_loading; }
     RoundStatusView* roundStatus() const { return m_roundStatus; }
+    // The game's own board and draw in the centre; it replaces the round status. Null keeps the
+    // round status.
+    void setGameView(QGraphicsObject* view);
+    QGraphicsObject* gameView() const { return m_gameView; }
 
 private:
     QGraphicsObject* m_centre;
     QGraphicsObject* m_loading;
     RoundStatusView* m_roundStatus;
+    QGraphicsObject* m_gameView = nullptr;
     QMap<Screen, IconButtonItem*> m_switchIcons;
 };
 

@@ -9,6 +9,7 @@
 #include "app/ui/GameShellView.h"
 #include "app/ui/LobbyView.h"
 #include "app/ui/LoginView.h"
+#include "games/ui/GameCentreViews.h"
 
 namespace velmora {
 
@@ -44,9 +45,12 @@ ScreenView* TerminalWindow::view(Screen screen) {
             break;
         case Screen::WheelGame:
         case Screen::HorseRaceGame:
-        case Screen::ReelGame:
-            built = new GameShellView(m_shell.game(screen));
+        case Screen::ReelGame: {
+            auto* shellView = new GameShellView(m_shell.game(screen));
+            shellView->setGameView(buildGameCentre(m_shell.game(screen), shellView->centre()));
+            built = shellView;
             break;
+        }
     }
     built->setVisible(false);
     m_stage->stageScene()->addItem(built);

@@ -1,0 +1,125 @@
+#include "games/ui/ChipItem.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include "app/Controls.h"
+#include "ui/ArtworkItem.h"
+#include "ui/Theme.h"
+
+namespace velmora {
+
+namespace {
+
+struct ChipColours {
+    QColor rim;
+    QColor face;
+    QColor ink;
+};
+
+// The same value has the same colours in every game; these follow the chip artwork, and cover the
+// values it has no drawing for.
+ChipColours coloursOf(int value) {
+    switch (value) {
+        case 1:
+            return {QColor(0x94, 0xA3, 0xB8), QColor(0xF1, 0xF5, 0xF9), theme::backgroundDeep()};
+        case 2:
+            return {QColor(0xA1, 0x62, 0x07), QColor(0xFD, 0xE0, 0x47), theme::onGold()};
+        case 5:
+            return {QColor(0x7F, 0x1D, 0x1D), QColor(0xDC, 0x26, 0x26), theme::textPrimary()};
+        case 10:
+            return {QColor(0x1E, 0x3A, 0x8A), QColor(0x1D, 0x4E, 0xD8), theme::textPrimary()};
+        case 20:
+            return {QColor(0x13, 0x4E, 0x4A), QColor(0x14, 0xB8, 0xA6), theme::backgroundDeep()};
+        case 50:
+            return {QColor(0x14, 0x53, 0x2D), QColor(0x15, 0x80, 0x3D), theme::textPrimary()};
+        case 100:
+            return {theme::gold(), QColor(0x11, 0x18, 0x27), theme::gold()};
+        case 500:
+            return {QColor(0x9D, 0x17, 0x4D), QColor(0xF4, 0x72, 0xB6), theme::onGold()};
+        case 1000:
+            return {QColor(0x3B, 0x07, 0x64), QColor(0x7C, 0x3A, 0xED), theme::textPrimary()};
+        default:
+            break;
+    }
+    return {theme::panelBorder(), theme::panelFill(), theme::textPrimary()};
+}
+
+}  // namespace
+
+QString ChipItem::artworkFile(int value) {
+    const QString file = QStringLiteral(":/assets/chips/chip-%1.svg").arg(value);
+    return QFile::exists(file) ? file : QString();
+}
+
+ChipItem::ChipItem(Toggle* chip, int value, qreal diameter, QGraphicsItem* parent)
+    : ControlItem(chip, QSizeF(diameter, diameter), parent),
+      m_value(value),
+      m_artwork(artworkFile(value)) {
+    if (chip)
+        connect(chip, &Toggle::onChanged, this, [this] { update(); });
+}
+
+bool ChipItem::isSelected() const {
+    auto* toggle = qobject_cast<Toggle*>(action());
+    return toggle && toggle->isOn();
+}
+
+void ChipItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool selected = isSelected();
+    const QRectF full = visualRect();
+    // A chip not selected sits a size smaller, so the selection reads without its colour.
+    const qreal inset =
+        (selected ? 2 : full.width() * 0.1) + (isPressed() ? theme::kPressInset : 0);
+    const QRectF chip = full.adjusted(inset, inset, -inset, -inset);
+    if (selected) {
+        for (int i = 3; i >= 1; --i) {
+            QColor glow = theme::gold();
+            glow.setAlphaF(0.16 * (4 - i));
+            painter->setPen(QPen(glow, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(chip.adjusted(-i * 1.5, -i * 1.5, i * 1.5, i * 1.5));
+        }
+    }
+    if (m_artwork.isEmpty())
+        paintDrawnChip(painter, chip);
+    else
+        paintArtwork(painter, m_artwork, QString(), chip);
+    if (selected) {
+        painter->setPen(QPen(theme::gold(), 3));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(chip.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+void ChipItem::paintDrawnChip(QPainter* painter, const QRectF& rect) const {
+    // Drawn like the artwork: rim, face with eight edge marks, inner ring, value.
+    const ChipColours colours = coloursOf(m_value);
+    const qreal unit = rect.width() / 100.0;
+    const QPointF centre = rect.center();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colours.rim);
+    painter->drawEllipse(centre, 49 * unit, 49 * unit);
+    painter->setBrush(colours.face);
+    painter->drawEllipse(centre, 46 * unit, 46 * unit);
+    painter->setBrush(QColor(255, 255, 255, 230));
+    for (int i = 0; i < 8; ++i) {
+        painter->save();
+        painter->translate(centre);
+        painter->rotate(45.0 * i);
+        painter->drawRoundedRect(QRectF(-7 * unit, -47 * unit, 14 * unit, 13 * unit), 2 * unit,
+                                 2 * unit);
+        painter->restore();
+    }
+    painter->setBrush(colours.face);
+    painter->setPen(QPen(colours.rim, 3 * unit));
+    painter->drawEllipse(centre, 31 * unit, 31 * unit);
+    const QString text = QString::number(m_value);
+    const qreal size = text.size() <= 1 ? 40 : text.size() == 2 ? 34 : text.size() == 3 ? 26 : 20;
+    painter->setPen(colours.ink);
+    painter->setFont(theme::uiFont(qMax(1, int(size * unit)), QFont::Bold));
+    painter->drawText(rect, Qt::AlignCenter, text);
+}
+
+}  // namespace velmora

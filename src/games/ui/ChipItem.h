@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/ControlItem.h"
+
+namespace velmora {
+
+class Toggle;
+
+// A chip button of the board: the chip's artwork (or a chip drawn in its value's colours where no
+// artwork exists), full size and ringed in gold while selected, a size smaller while not.
+class ChipItem : public ControlItem {
+    Q_OBJECT
+public:
+    ChipItem(Toggle* chip, int value, qreal diameter, QGraphicsItem* parent = nullptr);
+
+    int value() const { return m_value; }
+    bool isSelected() const;
+    // The artwork file of a chip value, or empty when none is drawn for it.
+    static QString artworkFile(int value);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void paintDrawnChip(QPainter* painter, const QRectF& rect) const;
+
+    int m_value;
+    QString m_artwork;
+};
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#include "games/ui/GameCentreViews.h"
+
+#include "app/GameScreenModel.h"
+#include "engine/GameProfile.h"
+#include "games/ui/PlainBoardView.h"
+
+namespace velmora {
+
+QGraphicsObject* buildGameCentre(GameScreenModel& screen, QGraphicsItem* centre) {
+    switch (screen.profile().screen) {
+        case Screen::WheelGame:
+            return new PlainBoardView(screen, centre);
+        case Screen::HorseRaceGame:
+            return new PlainBoardView(screen, centre);
+        case Screen::ReelGame:
+            return new PlainBoardView(screen, centre);
+        case Screen::Login:
+        case Screen::Lobby:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace velmora

@@ -1,0 +1,479 @@
+#include "games/ui/PlainBoardView.h"
+
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <algorithm>
+
+#include "app/GameRoundStatusModel.h"
+#include "app/GameScreenModel.h"
+#include "app/ui/RoundStatusView.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameProfile.h"
+#include "engine/GameRound.h"
+#include "engine/GameSettings.h"
+#include "engine/RoundMessages.h"
+#include "games/ui/BoardButtonItem.h"
+#include "games/ui/ChipItem.h"
+#include "games/ui/PositionItem.h"
+#include "ui/ButtonItem.h"
+#include "ui/LabelItem.h"
+#include "ui/PanelItem.h"
+#include "ui/Theme.h"
+#include "ui/ToggleItem.h"
+
+namespace velmora {
+
+namespace {
+
+// Two columns on the 8-unit grid below the 96-unit header: the board at the left, the round and
+// the money at the right.
+constexpr qreal kPad = 24;
+constexpr QRectF kBoardPanel(24, 112, 856, 288);
+constexpr QRectF kPlayPanel(24, 416, 856, 152);
+constexpr QRectF kHistoryPanel(24, 584, 856, 160);
+constexpr QRectF kClockPanel(896, 112, 446, 184);
+constexpr QRectF kMoneyPanel(896, 312, 446, 136);
+constexpr QRectF kCommandPanel(896, 464, 446, 144);
+constexpr QRectF kSettingsPanel(896, 624, 446, 120);
+
+constexpr qreal kTileHeight = 100;
+constexpr qreal kTileGap = 12;
+constexpr qreal kChipDiameter = 64;
+constexpr qreal kChipPitch = 76;
+constexpr qreal kButtonHeight = 48;
+
+PanelItem* makePanel(const QRectF& rect, QGraphicsItem* parent, const QString& name) {
+    auto* item = new PanelItem(QRectF(QPointF(), rect.size()), parent);
+    item->setPos(rect.topLeft());
+    item->setObjectName(name);
+    return item;
+}
+
+void captionAt(QGraphicsItem* parent, const QRectF& rect, const QString& text,
+               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    addCaption(parent, rect, text, theme::kLabelSize, alignment);
+}
+
+// Fades an item in or out over the LOOK's banner time; hidden at the end of a fade out.
+void fade(QGraphicsObject* item, bool in, int ms = 250) {
+    auto* animation = new QPropertyAnimation(item, "opacity", item);
+    animation->setDuration(ms);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(item->isVisible() ? item->opacity() : 0.0);
+    animation->setEndValue(in ? 1.0 : 0.0);
+    if (in) {
+        item->setOpacity(animation->startValue().toReal());
+        item->setVisible(true);
+    } else {
+        QObject::connect(animation, &QPropertyAnimation::finished, item,
+                         [item] { item->setVisible(false); });
+    }
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// A control whose visibility follows a model's.
+void follow(QGraphicsObject* item, Visibility& shown) {
+    item->setVisible(shown.isShown());
+    QObject::connect(&shown, &Visibility::shownChanged, item,
+                     [item](bool visible) { item->setVisible(visible); });
+}
+
+// The wheel's and the reel's commands have no active look of their own: they act whenever they
+// are armed. Their button binds to a plain Action that mirrors the command, so it is lit while it
+// answers.
+Action* mirrorOf(BoardCommand& command, QObject* owner) {
+    auto* mirror = new Action(owner);
+    auto track = [mirror, target = &command](bool armed) {
+        if (armed)
+            mirror->arm([target] { target->press(); });
+        else
+            mirror->disarm();
+    };
+    QObject::connect(&command, &Action::armedChanged, mirror, track);
+    track(command.isArmed());
+    return mirror;
+}
+
+QString bannerText(BannerState state, const QString& line) {
+    switch (state) {
+        case BannerState::Hidden:
+            return QString();
+        case BannerState::PlaceChip:
+            return QStringLiteral("Place your chips");
+        case BannerState::LastChance:
+            return QStringLiteral("Last chance to bet");
+        case BannerState::NoMore:
+            return QStringLiteral("No more bets");
+        case BannerState::BetAccepted:
+            return line.isEmpty() ? QStringLiteral("Bet accepted")
+                                  : QStringLiteral("Bet accepted ") % line;
+        case BannerState::YouWin:
+            return QStringLiteral("You win");
+        case BannerState::TopUp:
+            return QStringLiteral("Top up your balance");
+        case BannerState::AutoclaimOn:
+            return QStringLiteral("Auto-claim on");
+        case BannerState::AutoclaimOff:
+            return QStringLiteral("Auto-claim off");
+        case BannerState::Dynamic:
+            return line;
+    }
+    return line;
+}
+
+QString boardCaption(Screen game) {
+    switch (game) {
+        case Screen::HorseRaceGame:
+            return QStringLiteral("HORSES");
+        case Screen::ReelGame:
+            return QStringLiteral("PICTURES");
+        default:
+            break;
+    }
+    return QStringLiteral("NUMBERS");
+}
+
+// The share of the round still to run, under the clock.
+class TimeBar : public QGraphicsObject {
+public:
+    TimeBar(GameRoundStatusModel& status, GameRound& round, const QRectF& rect,
+            QGraphicsItem* parent)
+        : QGraphicsObject(parent), m_status(status), m_round(round), m_rect(rect) {
+        setAcceptedMouseButtons(Qt::NoButton);
+        connect(&status, &GameRoundStatusModel::clockUpdated, this, [this] { update(); });
+        connect(&round, &GameRound::clockChanged, this, [this] { update(); });
+    }
+    QRectF boundingRect() const override { return m_rect; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        const qreal radius = m_rect.height() / 2;
+        painter->setBrush(theme::fieldFill());
+        painter->drawRoundedRect(m_rect, radius, radius);
+        const qreal share = std::clamp(m_status.timeLeftShare(), 0.0, 1.0);
+        if (share <= 0)
+            return;
+        QRectF filled = m_rect;
+        filled.setWidth(std::max(m_rect.height(), m_rect.width() * share));
+        painter->setBrush(m_round.clockColour() == GameRound::ClockColour::Red
+                              ? theme::closingRed()
+                              : theme::information());
+        painter->drawRoundedRect(filled, radius, radius);
+    }
+
+private:
+    GameRoundStatusModel& m_status;
+    GameRound& m_round;
+    QRectF m_rect;
+};
+
+}  // namespace
+
+PlainBoardView::PlainBoardView(GameScreenModel& screen, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_round(screen.round()) {
+    setFlag(ItemHasNoContents);
+    setObjectName(QStringLiteral("plainBoard"));
+    const GameProfile& profile = screen.profile();
+    buildBoard(profile);
+    buildPlayControls(profile);
+    buildHistory(screen, profile);
+    buildClock(screen);
+    buildMoney();
+    buildCommands(profile);
+    buildSettings(profile);
+    buildOverlays();
+}
+
+QRectF PlainBoardView::boundingRect() const {
+    return kBoardPanel.united(kSettingsPanel).united(kHistoryPanel);
+}
+
+void PlainBoardView::buildBoard(const GameProfile& profile) {
+    BettingBoard& board = m_round.board();
+    auto* area = makePanel(kBoardPanel, this, QStringLiteral("boardPanel"));
+    captionAt(area, QRectF(kPad, 12, 200, 24), boardCaption(profile.screen));
+
+    // The round's texts for the operator. The info line and the banner share this line: each new
+    // text replaces the one before.
+    m_messageLine = new LabelItem(QRectF(224, 8, kBoardPanel.width() - 224 - kPad, 28),
+                                  theme::uiFont(theme::kBodySize, QFont::Bold),
+                                  theme::information(), Qt::AlignRight | Qt::AlignVCenter, area);
+    m_messageLine->setObjectName(QStringLiteral("messageLine"));
+    RoundMessages& messages = m_round.messages();
+    m_messageLine->setText(messages.infoLine.text());
+    connect(&messages.infoLine, &TextValue::textChanged, m_messageLine, &LabelItem::setText);
+    connect(&messages.banner, &MessageBanner::played, m_messageLine,
+            [line = m_messageLine](BannerState state, const QString& text) {
+                line->setText(bannerText(state, text));
+            });
+    auto* notice = new LabelItem(QRectF(224, 36, kBoardPanel.width() - 224 - kPad, 20),
+                                 theme::uiFont(theme::kLabelSize, QFont::DemiBold),
+                                 theme::warning(), Qt::AlignRight | Qt::AlignVCenter, area);
+    notice->bind(&m_round.printerNotice());
+    notice->setObjectName(QStringLiteral("printerNotice"));
+
+    const int count = profile.positionCount;
+    const int columns = (count + 1) / 2;
+    const qreal inner = kBoardPanel.width() - 2 * kPad;
+    const qreal width = (inner - kTileGap * (columns - 1)) / columns;
+    const QList<int> redHorses =
+        profile.screen == Screen::HorseRaceGame && !profile.groups.isEmpty()
+            ? profile.groups.first().positions
+            : QList<int>();
+    for (int i = 0; i < count; ++i) {
+        auto* tile = new PositionItem(&board.position(i), QString::number(profile.displayNumber(i)),
+                                      QSizeF(width, kTileHeight), area);
+        tile->setPos(kPad + (i % columns) * (width + kTileGap),
+                     60 + (i / columns) * (kTileHeight + kTileGap));
+        tile->setObjectName(QStringLiteral("position %1").arg(profile.displayNumber(i)));
+        if (profile.screen == Screen::HorseRaceGame)
+            tile->setNumberDisc(redHorses.contains(i) ? theme::closingRed()
+                                                      : QColor(0x11, 0x18, 0x27));
+        m_positions.append(tile);
+    }
+}
+
+void PlainBoardView::buildPlayControls(const GameProfile& profile) {
+    BettingBoard& board = m_round.board();
+    auto* area = makePanel(kPlayPanel, this, QStringLiteral("playPanel"));
+
+    for (int i = 0; i < int(profile.chipValues.size()); ++i) {
+        auto* chip = new ChipItem(&board.chip(i), profile.chipValues.at(i), kChipDiameter, area);
+        chip->setPos(kPad + i * kChipPitch, 12);
+        chip->setObjectName(QStringLiteral("chip %1").arg(profile.chipValues.at(i)));
+        m_chips.append(chip);
+    }
+    if (profile.hasBrush) {
+        const qreal width = 152;
+        m_brush = new ButtonItem(&board.brush(), QStringLiteral("ERASER"),
+                                 QSizeF(width, kButtonHeight), ButtonItem::Kind::Secondary, area);
+        m_brush->setPos(kPlayPanel.width() - kPad - width, 20);
+        m_brush->setObjectName(QStringLiteral("brush"));
+    }
+
+    // Groups at the left of the second row; the reel's also take chips off with a right press.
+    const qreal rowY = 88;
+    const qreal groupWidth = 104;
+    const bool groupsRemove = profile.screen == Screen::ReelGame;
+    for (int i = 0; i < int(profile.groups.size()); ++i) {
+        auto* button = new BoardButtonItem(
+            &board.group(i), groupsRemove ? &board.groupRemove(i) : nullptr,
+            profile.groups.at(i).name.toUpper(), QSizeF(groupWidth, kButtonHeight), area);
+        button->setPos(kPad + i * (groupWidth + 8), rowY);
+        button->setObjectName(QStringLiteral("group ") % profile.groups.at(i).name);
+        // The first two groups are shown and hidden with betting where the game says so.
+        if (i == 0)
+            follow(button, board.oddCommand().shown);
+        else if (i == 1)
+            follow(button, board.evenCommand().shown);
+        m_groups.append(button);
+    }
+
+    // Random picks at the right of the same row.
+    const int picks = int(profile.randomPicks.size());
+    if (picks > 0) {
+        const qreal width = 56;
+        const qreal first = kPlayPanel.width() - kPad - picks * width - (picks - 1) * 8;
+        captionAt(area, QRectF(first - 96, rowY, 88, kButtonHeight), QStringLiteral("RANDOM"),
+                  Qt::AlignRight | Qt::AlignVCenter);
+        for (int i = 0; i < picks; ++i) {
+            auto* button =
+                new ButtonItem(&board.random(i), QString::number(profile.randomPicks.at(i)),
+                               QSizeF(width, kButtonHeight), ButtonItem::Kind::Secondary, area);
+            button->setPos(first + i * (width + 8), rowY);
+            button->setObjectName(QStringLiteral("random %1").arg(profile.randomPicks.at(i)));
+            m_randoms.append(button);
+        }
+    }
+}
+
+void PlainBoardView::buildHistory(GameScreenModel& screen, const GameProfile& profile) {
+    auto* area = makePanel(kHistoryPanel, this, QStringLiteral("historyPanel"));
+    auto* label = addCaption(area, QRectF(kPad, 0, 104, kHistoryPanel.height()),
+                             QStringLiteral("RECENT DRAWS"), theme::kLabelSize);
+    label->setWordWrap(true);
+    m_history = new HistoryStripItem(screen.roundStatus(), profile,
+                                     QSizeF(kHistoryPanel.width() - 144 - 16, 152), area);
+    m_history->setPos(144, 4);
+    m_history->setObjectName(QStringLiteral("historyStrip"));
+}
+
+void PlainBoardView::buildClock(GameScreenModel& screen) {
+    auto* area = makePanel(kClockPanel, this, QStringLiteral("clockPanel"));
+    const qreal inner = kClockPanel.width() - 2 * kPad;
+    captionAt(area, QRectF(kPad, 16, inner, 20), QStringLiteral("ROUND CLOSES IN"));
+    m_clock = new LabelItem(QRectF(kPad, 36, inner, 88), theme::figureFont(96),
+                            theme::textPrimary(), Qt::AlignCenter, area);
+    m_clock->bind(&m_round.clockText());
+    m_clock->setObjectName(QStringLiteral("roundClock"));
+    connect(&m_round, &GameRound::clockChanged, this, &PlainBoardView::showClockColour);
+    showClockColour();
+    auto* bar = new TimeBar(screen.roundStatus(), m_round, QRectF(kPad, 128, inner, 8), area);
+    bar->setObjectName(QStringLiteral("timeBar"));
+    captionAt(area, QRectF(kPad, 144, 160, 32), QStringLiteral("NEXT DRAW"));
+    auto* next = new LabelItem(QRectF(kPad + 160, 140, inner - 160, 40), theme::figureFont(40),
+                               theme::textPrimary(), Qt::AlignRight | Qt::AlignVCenter, area);
+    next->bind(&m_round.nextDraw());
+    next->setObjectName(QStringLiteral("nextDraw"));
+}
+
+void PlainBoardView::buildMoney() {
+    BettingBoard& board = m_round.board();
+    auto* area = makePanel(kMoneyPanel, this, QStringLiteral("moneyPanel"));
+    struct Figure {
+        QString caption;
+        TextValue* value;
+        QColor colour;
+        QString name;
+    };
+    const QList<Figure> figures{
+        {QStringLiteral("BALANCE"), &board.balanceText(), theme::gold(), QStringLiteral("balance")},
+        {QStringLiteral("TOTAL BET"), &board.totalBetText(), theme::textPrimary(),
+         QStringLiteral("totalBet")},
+        {QStringLiteral("TOTAL WIN"), &board.totalWinText(), theme::positive(),
+         QStringLiteral("totalWin")},
+    };
+    qreal y = 12;
+    for (const Figure& figure : figures) {
+        captionAt(area, QRectF(kPad, y, 160, 36), figure.caption);
+        auto* value = new LabelItem(
+            QRectF(kPad + 160, y - 2, kMoneyPanel.width() - 2 * kPad - 160, 40),
+            theme::figureFont(40), figure.colour, Qt::AlignRight | Qt::AlignVCenter, area);
+        value->bind(figure.value);
+        value->setObjectName(figure.name);
+        y += 40;
+    }
+}
+
+void PlainBoardView::buildCommands(const GameProfile& profile) {
+    BettingBoard& board = m_round.board();
+    auto* area = makePanel(kCommandPanel, this, QStringLiteral("commandPanel"));
+    // The horse race's commands have active and inactive looks of their own (the command's on
+    // look); elsewhere a command is lit while it answers.
+    const bool activeLooks = profile.screen == Screen::HorseRaceGame;
+    auto bound = [&](BoardCommand& command) -> Action* {
+        return activeLooks ? static_cast<Action*>(&command) : mirrorOf(command, this);
+    };
+    const qreal inner = kCommandPanel.width() - 2 * kPad;
+    const qreal width = (inner - 2 * 12) / 3;
+    struct Command {
+        BoardCommand& command;
+        QString text;
+        QString name;
+        ButtonItem** slot;
+    };
+    const QList<Command> commands{
+        {board.doubleCommand(), QStringLiteral("DOUBLE"), QStringLiteral("double"), &m_double},
+        {board.clearCommand(), QStringLiteral("CLEAR"), QStringLiteral("clear"), &m_clear},
+        {board.repeatCommand(), QStringLiteral("REPEAT"), QStringLiteral("repeat"), &m_repeat},
+    };
+    for (int i = 0; i < int(commands.size()); ++i) {
+        const Command& command = commands.at(i);
+        auto* button =
+            new ButtonItem(bound(command.command), command.text, QSizeF(width, kButtonHeight),
+                           ButtonItem::Kind::Secondary, area);
+        button->setPos(kPad + i * (width + 12), 16);
+        button->setObjectName(command.name);
+        follow(button, command.command.shown);
+        *command.slot = button;
+    }
+    m_bet = new ButtonItem(bound(board.betCommand()), QStringLiteral("BET"), QSizeF(inner, 56),
+                           ButtonItem::Kind::Main, area);
+    m_bet->setPos(kPad, 76);
+    m_bet->setObjectName(QStringLiteral("bet"));
+    follow(m_bet, board.betCommand().shown);
+}
+
+void PlainBoardView::buildSettings(const GameProfile& profile) {
+    GameSettings& settings = m_round.settings();
+    auto* area = makePanel(kSettingsPanel, this, QStringLiteral("settingsPanel"));
+    // The wheel's and the reel's sound button is a mute button: on means muted.
+    const QString soundLabel =
+        profile.screen == Screen::HorseRaceGame ? QStringLiteral("Sound") : QStringLiteral("Mute");
+    m_sound = new ToggleItem(&settings.soundButton(), soundLabel, QSizeF(120, kButtonHeight), area);
+    m_sound->setPos(kPad, 8);
+    m_sound->setObjectName(QStringLiteral("sound"));
+    m_print = new ToggleItem(&settings.printButton(), QStringLiteral("Print"),
+                             QSizeF(112, kButtonHeight), area);
+    m_print->setPos(kPad + 128, 8);
+    m_print->setObjectName(QStringLiteral("print"));
+    m_autoClaim = new ToggleItem(&settings.autoClaimButton(), QStringLiteral("Auto-claim"),
+                                 QSizeF(158, kButtonHeight), area);
+    m_autoClaim->setPos(kPad + 240, 8);
+    m_autoClaim->setObjectName(QStringLiteral("autoClaim"));
+}
+
+void PlainBoardView::buildOverlays() {
+    RoundMessages& messages = m_round.messages();
+
+    // The win pop-up over the board, with its amount.
+    const QSizeF winSize(480, 232);
+    m_winPopup = new PanelItem(QRectF(QPointF(), winSize), this);
+    m_winPopup->setPos(kBoardPanel.center().x() - winSize.width() / 2, kBoardPanel.top() + 56);
+    m_winPopup->setObjectName(QStringLiteral("winPopup"));
+    m_winPopup->setZValue(20);
+    m_winPopup->setAcceptedMouseButtons(Qt::NoButton);
+    auto* title = new LabelItem(QRectF(kPad, 24, winSize.width() - 2 * kPad, 32),
+                                theme::uiFont(theme::kTitleSize, QFont::Bold), theme::positive(),
+                                Qt::AlignCenter, m_winPopup);
+    title->setText(QStringLiteral("YOU WIN"));
+    auto* amount =
+        new LabelItem(QRectF(kPad, 64, winSize.width() - 2 * kPad, 136), theme::figureFont(128),
+                      theme::gold(), Qt::AlignCenter, m_winPopup);
+    amount->bind(&m_round.winPopupAmount());
+    amount->setObjectName(QStringLiteral("winAmount"));
+    m_winPopup->setVisible(m_round.winPopup().isShown());
+    connect(&m_round.winPopup(), &Visibility::shownChanged, m_winPopup,
+            [popup = m_winPopup](bool shown) { fade(popup, shown, shown ? 200 : 150); });
+
+    // The message box: one text for a moment, then it fades.
+    const QSizeF boxSize(560, 104);
+    m_messageBox = new PanelItem(QRectF(QPointF(), boxSize), this);
+    m_messageBox->setPos(kBoardPanel.center().x() - boxSize.width() / 2,
+                         kBoardPanel.center().y() - boxSize.height() / 2 + 24);
+    m_messageBox->setObjectName(QStringLiteral("messageBox"));
+    m_messageBox->setZValue(30);
+    m_messageBox->setAcceptedMouseButtons(Qt::NoButton);
+    m_messageBox->setVisible(false);
+    m_messageBoxText = new LabelItem(QRectF(kPad, 16, boxSize.width() - 2 * kPad, 72),
+                                     theme::uiFont(28, QFont::Bold), theme::textPrimary(),
+                                     Qt::AlignCenter, m_messageBox);
+    m_messageBoxText->setWordWrap(true);
+    m_messageBoxHold.setSingleShot(true);
+    m_messageBoxHold.setInterval(kMessageBoxHoldMs);
+    connect(&m_messageBoxHold, &QTimer::timeout, m_messageBox,
+            [box = m_messageBox] { fade(box, false); });
+    connect(&messages.box, &MessageBox::shown, this, &PlainBoardView::showMessageBox);
+
+    // The wheel's insufficient-balance pop-up with its OK button.
+    const QSizeF lowSize(440, 184);
+    m_lowBalance = new PanelItem(QRectF(QPointF(), lowSize), this);
+    m_lowBalance->setPos(kBoardPanel.center().x() - lowSize.width() / 2, kBoardPanel.top() + 64);
+    m_lowBalance->setObjectName(QStringLiteral("lowBalancePopup"));
+    m_lowBalance->setZValue(25);
+    auto* lowText = new LabelItem(QRectF(kPad, 24, lowSize.width() - 2 * kPad, 64),
+                                  theme::uiFont(theme::kTitleSize, QFont::Bold),
+                                  theme::textPrimary(), Qt::AlignCenter, m_lowBalance);
+    lowText->setWordWrap(true);
+    lowText->setText(QStringLiteral("Your balance does not cover this chip"));
+    auto* ok = new ButtonItem(&messages.lowBalanceOk, QStringLiteral("OK"), QSizeF(160, 56),
+                              ButtonItem::Kind::Main, m_lowBalance);
+    ok->setPos((lowSize.width() - 160) / 2, 104);
+    ok->setObjectName(QStringLiteral("lowBalanceOk"));
+    m_lowBalance->bind(&messages.lowBalancePopup);
+}
+
+void PlainBoardView::showMessageBox(const QString& text) {
+    m_messageBoxText->setText(text);
+    // Each show plays again, also with the same text.
+    m_messageBox->setOpacity(1.0);
+    m_messageBox->setVisible(true);
+    m_messageBoxHold.start();
+}
+
+void PlainBoardView::showClockColour() {
+    m_clock->setColor(m_round.clockColour() == GameRound::ClockColour::Red ? theme::closingRed()
+                                                                           : theme::textPrimary());
+}
+
+}  // namespace velmora
