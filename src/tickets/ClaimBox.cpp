@@ -15,6 +15,11 @@ ClaimBox::ClaimBox(GameScreenModel& screen, TicketOperations& operations, QObjec
     screen.setUpSteps().push_back([this](VisitId visit) { setUp(visit); });
     connect(&m_round.ticketOperations(), &Visibility::shownChanged, this, &ClaimBox::rearm);
     connect(&operations, &TicketOperations::busyChanged, this, &ClaimBox::rearm);
+    // Typed or scanned text never sits under the hint.
+    connect(&m_ticketId, &TextValue::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            m_hint.hide();
+    });
     rearm();
 }
 
