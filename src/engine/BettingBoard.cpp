@@ -348,6 +348,17 @@ void BettingBoard::resetBoard(bool keepWin) {
     afterChange();
 }
 
+void BettingBoard::resetForEntry() {
+    m_coinValue = Points::whole(m_context.profile.defaultChip);
+    showChipSelection();
+    m_brushMode = false;
+    m_brushToggle.setOn(false);
+    m_previousTotal = Points();
+    for (BetPosition& position : m_positions)
+        position.rebet = Points();
+    resetBoard(false);
+}
+
 void BettingBoard::setWinAmount(Points amount) {
     m_winAmount = amount;
     m_totalWinText.setText(m_context.profile.formatMoney(amount));

@@ -103,6 +103,9 @@ public:
     void clearStakes();  // every stake back (5 s in the horse race, leaving)
     void rememberForRepeat();
     void resetBoard(bool keepWin);
+    // Entering the screen: an empty board in normal pricing, the default chip, brush off, nothing
+    // to repeat and no win shown. What a visit left behind never carries into the next.
+    void resetForEntry();
     void setWinAmount(Points amount);  // the total-win display shows it
     // Advance pricing for the draws (in order). Refused (false, nothing changes, the short-balance
     // refusal shown) when the credit does not cover the stakes times the draws. An empty list

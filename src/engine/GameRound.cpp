@@ -161,8 +161,7 @@ void GameRound::setUp(VisitId visit) {
     m_nextDraw.setText(m_state.nextDrawTime);
 
     m_settings->syncFromFlags();
-    m_board->clearStakes();
-    m_board->resetBoard(false);
+    m_board->resetForEntry();
     m_board->refreshDisplays();
     creditChanged();
 

@@ -108,6 +108,8 @@ private slots:
     void disarmingPerGame_data();
     void disarmingPerGame();
     void resetBoardKeepsWinOnRequest();
+    void entryForgetsTheLastVisit_data();
+    void entryForgetsTheLastVisit();
     void stakeTextAndLook();
     void brushRemoves_data();
     void brushRemoves();
@@ -704,6 +706,42 @@ void TestBettingBoard::resetBoardKeepsWinOnRequest() {
     rig.board->setWinAmount(pts(55));
     rig.board->resetBoard(false);
     QCOMPARE(rig.board->totalWinText().text(), QStringLiteral("0"));
+}
+
+void TestBettingBoard::entryForgetsTheLastVisit_data() {
+    QTest::addColumn<int>("game");
+    QTest::newRow("wheel") << int(Wheel);
+    QTest::newRow("horse race") << int(Horse);
+    QTest::newRow("reel") << int(Reel);
+}
+
+// Repeat, the chip, the brush and advance pricing belong to one visit of the screen.
+void TestBettingBoard::entryForgetsTheLastVisit() {
+    QFETCH(int, game);
+    Rig rig(game);
+    BettingBoard& board = *rig.board;
+    rig.stake(2, 50);
+    board.rememberForRepeat();
+    board.resetBoard(false);
+    board.selectChip(pts(board.profile().chipValues.last()));
+    if (board.profile().hasBrush)
+        board.toggleBrush();
+    board.placeChip(4);
+    if (game == Reel)
+        QVERIFY(board.setAdvancePricing({QStringLiteral("2026-03-05 10:25:00")}));
+    board.setWinAmount(pts(30));
+
+    board.resetForEntry();
+    QCOMPARE(board.coinValue(), pts(10));
+    QVERIFY(!board.brushMode());
+    QVERIFY(!board.brush().isOn());
+    QCOMPARE(board.previous_total(), Points());
+    QCOMPARE(board.stakes(), Points());
+    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.balance(), rig.credit);
+    QCOMPARE(board.totalWinText().text(), board.profile().formatMoney(Points()));
+    board.repeatBoard();
+    QCOMPARE(board.stakes(), Points());
 }
 
 void TestBettingBoard::stakeTextAndLook() {
