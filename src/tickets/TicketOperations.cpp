@@ -362,7 +362,8 @@ void TicketOperations::refetchHistory() {
 void TicketOperations::showPrintOutcome(const QString& what, const QString& notice) {
     m_round.printerNotice().setText(notice);
     if (!notice.isEmpty())
-        qCWarning(lcPrint).noquote() << what << "of game" << m_profile.gameId << ":" << notice;
+        qCWarning(lcPrint).noquote()
+            << "printer notice for the" << what << "of game" << m_profile.gameId << "-" << notice;
 }
 
 }  // namespace velmora
