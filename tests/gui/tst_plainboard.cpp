@@ -59,9 +59,15 @@ struct BoardFixture : ShellFixture {
     }
     Stage& stage() { return window->stage(); }
     GameShellView* shellView() { return qobject_cast<GameShellView*>(window->currentView()); }
+    // The game's plain board. A game with a view of its own (the wheel) gets one put in its
+    // place, so the board's behaviour is seen on every profile.
     PlainBoardView* view() {
         GameShellView* shellView = this->shellView();
-        return shellView ? qobject_cast<PlainBoardView*>(shellView->gameView()) : nullptr;
+        if (!shellView)
+            return nullptr;
+        if (!qobject_cast<PlainBoardView*>(shellView->gameView()))
+            shellView->setGameView(new PlainBoardView(game(screen)));
+        return qobject_cast<PlainBoardView*>(shellView->gameView());
     }
     GameRound& round() { return game(screen).round(); }
     BettingBoard& board() { return round().board(); }
@@ -115,15 +121,16 @@ void TestPlainBoard::everyGameGetsItsBoard_data() {
     QTest::addColumn<int>("groups");
     QTest::addColumn<int>("randoms");
     QTest::addColumn<bool>("brush");
-    QTest::newRow("wheel: numbers from 0")
+    QTest::addColumn<bool>("plainInTerminal");
+    QTest::newRow("wheel: numbers from 0, a view of its own")
         << int(Screen::WheelGame) << QStringList{QStringLiteral("0"), QStringLiteral("9")} << 7 << 2
-        << 4 << false;
+        << 4 << false << false;
     QTest::newRow("horse race: horses from 1")
         << int(Screen::HorseRaceGame) << QStringList{QStringLiteral("1"), QStringLiteral("12")} << 6
-        << 4 << 4 << true;
+        << 4 << 4 << true << true;
     QTest::newRow("reel: pictures from 1")
         << int(Screen::ReelGame) << QStringList{QStringLiteral("1"), QStringLiteral("12")} << 8 << 4
-        << 0 << true;
+        << 0 << true << true;
 }
 
 void TestPlainBoard::everyGameGetsItsBoard() {
@@ -133,11 +140,17 @@ void TestPlainBoard::everyGameGetsItsBoard() {
     QFETCH(int, groups);
     QFETCH(int, randoms);
     QFETCH(bool, brush);
+    QFETCH(bool, plainInTerminal);
     BoardFixture f{Screen(game)};
+    // The terminal puts the game's view in the centre, in place of the round status.
+    QVERIFY(f.shellView()->gameView());
+    QVERIFY(f.shellView()->gameView()->isVisible());
+    QVERIFY(!f.shellView()->roundStatus()->isVisible());
+    QCOMPARE(qobject_cast<PlainBoardView*>(f.shellView()->gameView()) != nullptr, plainInTerminal);
+
     PlainBoardView* view = f.view();
     QVERIFY(view);
     QVERIFY(view->isVisible());
-    QVERIFY(!f.shellView()->roundStatus()->isVisible());
 
     QCOMPARE(view->positionItemCount(), f.profile().positionCount);
     QCOMPARE(view->positionItem(0)->number(), numbers.first());

@@ -34,7 +34,7 @@ void BoardButtonItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     m_rightDown = false;
     // The base ends the pressed look; it runs the Action for a left release only.
     ButtonItem::mouseReleaseEvent(event);
-    if (rightPress && boundingRect().contains(event->pos()))
+    if (rightPress && shape().contains(event->pos()))
         runRemove();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "app/Controls.h"
 #include "ui/ArtworkItem.h"
@@ -10,6 +11,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr qreal kGlowReach = 6;
 
 struct ChipColours {
     QColor rim;
@@ -58,6 +61,16 @@ ChipItem::ChipItem(Toggle* chip, int value, qreal diameter, QGraphicsItem* paren
       m_artwork(artworkFile(value)) {
     if (chip)
         connect(chip, &Toggle::onChanged, this, [this] { update(); });
+}
+
+QRectF ChipItem::boundingRect() const {
+    return ControlItem::boundingRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach);
+}
+
+QPainterPath ChipItem::shape() const {
+    QPainterPath path;
+    path.addRect(ControlItem::boundingRect());
+    return path;
 }
 
 bool ChipItem::isSelected() const {

@@ -20,6 +20,10 @@ public:
     // The artwork file of a chip value, or empty when none is drawn for it.
     static QString artworkFile(int value);
 
+    // The selection glow reaches past the chip; the hit area stays the chip's.
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:

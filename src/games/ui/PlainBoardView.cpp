@@ -31,10 +31,10 @@ constexpr qreal kPad = 24;
 constexpr QRectF kBoardPanel(24, 112, 856, 288);
 constexpr QRectF kPlayPanel(24, 416, 856, 152);
 constexpr QRectF kHistoryPanel(24, 584, 856, 160);
-constexpr QRectF kClockPanel(896, 112, 446, 184);
-constexpr QRectF kMoneyPanel(896, 312, 446, 136);
-constexpr QRectF kCommandPanel(896, 464, 446, 144);
-constexpr QRectF kSettingsPanel(896, 624, 446, 120);
+constexpr QRectF kClockPanel(896, 112, 446, 144);
+constexpr QRectF kMoneyPanel(896, 272, 446, 120);
+constexpr QRectF kCommandPanel(896, 408, 446, 128);
+constexpr QRectF kSettingsPanel(896, 552, 446, 192);
 
 constexpr qreal kTileHeight = 100;
 constexpr qreal kTileGap = 12;
@@ -193,8 +193,8 @@ void PlainBoardView::buildBoard(const GameProfile& profile) {
     auto* area = makePanel(kBoardPanel, this, QStringLiteral("boardPanel"));
     captionAt(area, QRectF(kPad, 12, 200, 24), boardCaption(profile.screen));
 
-    // The round's texts for the operator. The info line and the banner share this line: each new
-    // text replaces the one before.
+    // The round's texts for the operator. The info line, the banner and the message box share
+    // this line: each new text replaces the one before.
     m_messageLine = new LabelItem(QRectF(224, 8, kBoardPanel.width() - 224 - kPad, 28),
                                   theme::uiFont(theme::kBodySize, QFont::Bold),
                                   theme::information(), Qt::AlignRight | Qt::AlignVCenter, area);
@@ -301,20 +301,24 @@ void PlainBoardView::buildHistory(GameScreenModel& screen, const GameProfile& pr
 void PlainBoardView::buildClock(GameScreenModel& screen) {
     auto* area = makePanel(kClockPanel, this, QStringLiteral("clockPanel"));
     const qreal inner = kClockPanel.width() - 2 * kPad;
-    captionAt(area, QRectF(kPad, 16, inner, 20), QStringLiteral("ROUND CLOSES IN"));
-    m_clock = new LabelItem(QRectF(kPad, 36, inner, 88), theme::figureFont(96),
-                            theme::textPrimary(), Qt::AlignCenter, area);
+    captionAt(area, QRectF(kPad, 12, 232, 20), QStringLiteral("ROUND CLOSES IN"));
+    m_clock = new LabelItem(QRectF(kPad, 30, 232, 84), theme::figureFont(88), theme::textPrimary(),
+                            Qt::AlignLeft | Qt::AlignVCenter, area);
     m_clock->bind(&m_round.clockText());
     m_clock->setObjectName(QStringLiteral("roundClock"));
     connect(&m_round, &GameRound::clockChanged, this, &PlainBoardView::showClockColour);
     showClockColour();
-    auto* bar = new TimeBar(screen.roundStatus(), m_round, QRectF(kPad, 128, inner, 8), area);
-    bar->setObjectName(QStringLiteral("timeBar"));
-    captionAt(area, QRectF(kPad, 144, 160, 32), QStringLiteral("NEXT DRAW"));
-    auto* next = new LabelItem(QRectF(kPad + 160, 140, inner - 160, 40), theme::figureFont(40),
+
+    const qreal right = kPad + 240;
+    captionAt(area, QRectF(right, 36, inner - 240, 20), QStringLiteral("NEXT DRAW"),
+              Qt::AlignRight | Qt::AlignVCenter);
+    auto* next = new LabelItem(QRectF(right, 56, inner - 240, 52), theme::figureFont(52),
                                theme::textPrimary(), Qt::AlignRight | Qt::AlignVCenter, area);
     next->bind(&m_round.nextDraw());
     next->setObjectName(QStringLiteral("nextDraw"));
+
+    auto* bar = new TimeBar(screen.roundStatus(), m_round, QRectF(kPad, 120, inner, 8), area);
+    bar->setObjectName(QStringLiteral("timeBar"));
 }
 
 void PlainBoardView::buildMoney() {
@@ -333,15 +337,16 @@ void PlainBoardView::buildMoney() {
         {QStringLiteral("TOTAL WIN"), &board.totalWinText(), theme::positive(),
          QStringLiteral("totalWin")},
     };
-    qreal y = 12;
+    const qreal pitch = 34;
+    qreal y = 10;
     for (const Figure& figure : figures) {
-        captionAt(area, QRectF(kPad, y, 160, 36), figure.caption);
+        captionAt(area, QRectF(kPad, y, 160, pitch), figure.caption);
         auto* value = new LabelItem(
-            QRectF(kPad + 160, y - 2, kMoneyPanel.width() - 2 * kPad - 160, 40),
-            theme::figureFont(40), figure.colour, Qt::AlignRight | Qt::AlignVCenter, area);
+            QRectF(kPad + 160, y, kMoneyPanel.width() - 2 * kPad - 160, pitch),
+            theme::figureFont(36), figure.colour, Qt::AlignRight | Qt::AlignVCenter, area);
         value->bind(figure.value);
         value->setObjectName(figure.name);
-        y += 40;
+        y += pitch;
     }
 }
 
@@ -372,14 +377,14 @@ void PlainBoardView::buildCommands(const GameProfile& profile) {
         auto* button =
             new ButtonItem(bound(command.command), command.text, QSizeF(width, kButtonHeight),
                            ButtonItem::Kind::Secondary, area);
-        button->setPos(kPad + i * (width + 12), 16);
+        button->setPos(kPad + i * (width + 12), 12);
         button->setObjectName(command.name);
         follow(button, command.command.shown);
         *command.slot = button;
     }
-    m_bet = new ButtonItem(bound(board.betCommand()), QStringLiteral("BET"), QSizeF(inner, 56),
-                           ButtonItem::Kind::Main, area);
-    m_bet->setPos(kPad, 76);
+    m_bet = new ButtonItem(bound(board.betCommand()), QStringLiteral("BET"),
+                           QSizeF(inner, kButtonHeight), ButtonItem::Kind::Main, area);
+    m_bet->setPos(kPad, 68);
     m_bet->setObjectName(QStringLiteral("bet"));
     follow(m_bet, board.betCommand().shown);
 }
@@ -387,19 +392,23 @@ void PlainBoardView::buildCommands(const GameProfile& profile) {
 void PlainBoardView::buildSettings(const GameProfile& profile) {
     GameSettings& settings = m_round.settings();
     auto* area = makePanel(kSettingsPanel, this, QStringLiteral("settingsPanel"));
+    m_settingsArea = area;
+    // Two columns of toggles; the claim box takes the row below them.
+    const qreal column = (kSettingsPanel.width() - 2 * kPad) / 2;
     // The wheel's and the reel's sound button is a mute button: on means muted.
     const QString soundLabel =
         profile.screen == Screen::HorseRaceGame ? QStringLiteral("Sound") : QStringLiteral("Mute");
-    m_sound = new ToggleItem(&settings.soundButton(), soundLabel, QSizeF(120, kButtonHeight), area);
-    m_sound->setPos(kPad, 8);
+    m_sound = new ToggleItem(&settings.soundButton(), soundLabel, QSizeF(column - 8, kButtonHeight),
+                             area);
+    m_sound->setPos(kPad, 12);
     m_sound->setObjectName(QStringLiteral("sound"));
     m_print = new ToggleItem(&settings.printButton(), QStringLiteral("Print"),
-                             QSizeF(112, kButtonHeight), area);
-    m_print->setPos(kPad + 128, 8);
+                             QSizeF(column - 8, kButtonHeight), area);
+    m_print->setPos(kPad + column, 12);
     m_print->setObjectName(QStringLiteral("print"));
     m_autoClaim = new ToggleItem(&settings.autoClaimButton(), QStringLiteral("Auto-claim"),
-                                 QSizeF(158, kButtonHeight), area);
-    m_autoClaim->setPos(kPad + 240, 8);
+                                 QSizeF(column - 8, kButtonHeight), area);
+    m_autoClaim->setPos(kPad, 60);
     m_autoClaim->setObjectName(QStringLiteral("autoClaim"));
 }
 
@@ -465,6 +474,8 @@ void PlainBoardView::buildOverlays() {
 
 void PlainBoardView::showMessageBox(const QString& text) {
     m_messageBoxText->setText(text);
+    // The line keeps the text once the box has faded: a ticket id stays readable.
+    m_messageLine->setText(text);
     // Each show plays again, also with the same text.
     m_messageBox->setOpacity(1.0);
     m_messageBox->setVisible(true);

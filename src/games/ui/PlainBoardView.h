@@ -26,7 +26,7 @@ class PlainBoardView : public QGraphicsObject {
     Q_OBJECT
 public:
     // How long the message box stays before it fades.
-    static constexpr int kMessageBoxHoldMs = 1800;
+    static constexpr int kMessageBoxHoldMs = 2500;
 
     PlainBoardView(GameScreenModel& screen, QGraphicsItem* parent = nullptr);
 
@@ -86,6 +86,7 @@ private:
     PanelItem* m_winPopup = nullptr;
     PanelItem* m_lowBalance = nullptr;
     HistoryStripItem* m_history = nullptr;
+    PanelItem* m_settingsArea = nullptr;
     QTimer m_messageBoxHold;
 };
 

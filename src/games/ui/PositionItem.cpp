@@ -1,6 +1,7 @@
 #include "games/ui/PositionItem.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include "engine/BettingBoard.h"
 #include "ui/Theme.h"
@@ -18,6 +19,21 @@ PositionItem::PositionItem(PositionControl* control, QString number, const QSize
         m_stake = stake;
         update();
     });
+}
+
+namespace {
+constexpr qreal kGlowReach = 6;
+}  // namespace
+
+QRectF PositionItem::boundingRect() const {
+    return BoardButtonItem::boundingRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach,
+                                                    kGlowReach);
+}
+
+QPainterPath PositionItem::shape() const {
+    QPainterPath path;
+    path.addRect(BoardButtonItem::boundingRect());
+    return path;
 }
 
 bool PositionItem::holdsStake() const {

@@ -23,6 +23,10 @@ public:
     // A disc of this colour behind the number (the horse race's red and black horses).
     void setNumberDisc(const QColor& disc);
 
+    // The has-stake glow reaches past the tile; the hit area stays the tile's.
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
