@@ -7,9 +7,12 @@
 #include "engine/GameProfile.h"
 #include "engine/GameRound.h"
 #include "engine/TwoDigits.h"
+#include "games/wheel/WheelGame.h"
 #include "platform/KeepAwake.h"
 #include "platform/SoundBoard.h"
 #include "platform/WallClock.h"
+#include "tickets/ClaimBox.h"
+#include "tickets/TicketOperations.h"
 #include "tickets/TicketPrinter.h"
 
 Q_LOGGING_CATEGORY(lcApp, "velmora.app", QtInfoMsg)
@@ -50,6 +53,10 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
     for (int i = 0; i < 3; ++i)
         m_games[i] = std::make_unique<GameScreenModel>(*this, *GameProfile::all().at(i));
     m_launcher = std::make_unique<GameLauncher>(*this);
+    for (int i = 0; i < 3; ++i) {
+        m_ticketOperations[i] = std::make_unique<TicketOperations>(*this, *m_games[i]);
+        m_claimBoxes[i] = std::make_unique<ClaimBox>(*m_games[i], *m_ticketOperations[i]);
+    }
     // Every print started on a game screen also brings that game's round clock in step.
     m_printer->setJobStartedHook([this] {
         if (isGameScreen(m_screen))
@@ -76,6 +83,22 @@ GameRoundState& Shell::roundState(Screen game) {
 
 GameScreenModel& Shell::game(Screen game) {
     return *m_games[checkedGameIndex(game)];
+}
+
+TicketOperations& Shell::ticketOperations(Screen game) {
+    return *m_ticketOperations[checkedGameIndex(game)];
+}
+
+ClaimBox& Shell::claimBox(Screen game) {
+    return *m_claimBoxes[checkedGameIndex(game)];
+}
+
+wheel::WheelGame& Shell::wheelGame() {
+    if (!m_wheelGame) {
+        GameScreenModel& screen = game(Screen::WheelGame);
+        m_wheelGame = std::make_unique<wheel::WheelGame>(screen.round(), screen, m_platform);
+    }
+    return *m_wheelGame;
 }
 
 ScreenModel* Shell::modelOf(Screen screen) {

@@ -25,7 +25,12 @@ class LobbyModel;
 class GameScreenModel;
 class GameLauncher;
 class TicketPrinter;
+class TicketOperations;
+class ClaimBox;
 struct GameProfile;
+namespace wheel {
+class WheelGame;
+}
 
 // Each entry of a screen is one visit. A reply or a delayed step remembers the visit it was started
 // in and acts only while that visit is still the current one, so leaving a screen and entering it
@@ -96,6 +101,12 @@ public:
     GameScreenModel& game(Screen game);
     GameLauncher& launcher() { return *m_launcher; }
     TicketPrinter& printer() { return *m_printer; }
+    // The operations on sold tickets and the claim box of each game screen.
+    TicketOperations& ticketOperations(Screen game);
+    ClaimBox& claimBox(Screen game);
+    // The wheel game's draw presentation on its round, made on first use: the wheel's view asks
+    // for it, and so does a test of whole wheel rounds. Until then its round presents plainly.
+    wheel::WheelGame& wheelGame();
 
 signals:
     void screenChanged(Screen screen);
@@ -129,6 +140,9 @@ private:
     std::unique_ptr<LobbyModel> m_lobby;
     std::array<std::unique_ptr<GameScreenModel>, 3> m_games;
     std::unique_ptr<GameLauncher> m_launcher;
+    std::array<std::unique_ptr<TicketOperations>, 3> m_ticketOperations;
+    std::array<std::unique_ptr<ClaimBox>, 3> m_claimBoxes;
+    std::unique_ptr<wheel::WheelGame> m_wheelGame;  // after the games: it hooks into their round
 };
 
 }  // namespace velmora

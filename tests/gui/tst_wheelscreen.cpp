@@ -20,8 +20,7 @@ namespace {
 
 // The wheel screen on a stage, entered from the lobby with 100 seconds of the round left.
 struct WheelScreenFixture : ShellFixture {
-    WheelGame game{round(Screen::WheelGame), ShellFixture::game(Screen::WheelGame),
-                   fakes.platform()};
+    WheelGame& game = shell->wheelGame();
     Stage stage{Stage::Mode::Windowed};
     WheelScreenView* view = nullptr;
 

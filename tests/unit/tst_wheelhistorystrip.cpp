@@ -45,6 +45,8 @@ class TestWheelHistoryStrip : public QObject {
 private slots:
     void box_data();
     void box();
+    void drawTimeShowsHoursAndMinutes_data();
+    void drawTimeShowsHoursAndMinutes();
     void fillShowsUpToTheShortestList();
     void fillKeepsTenBoxes();
     void slidePosition_data();
@@ -82,6 +84,28 @@ void TestWheelHistoryStrip::box() {
     QFETCH(QString, bonus);
     QFETCH(WheelHistoryBox, expected);
     QCOMPARE(WheelHistoryStrip::boxFor(result, t1, bonus), expected);
+}
+
+void TestWheelHistoryStrip::drawTimeShowsHoursAndMinutes_data() {
+    QTest::addColumn<QString>("drawTime");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the server's date and time") << "2026-03-05 10:20:00"
+                                                << "10:20";
+    QTest::newRow("time with seconds") << "10:20:45"
+                                       << "10:20";
+    QTest::newRow("hours and minutes") << " 10:20 "
+                                       << "10:20";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("text of another shape is kept") << "soon"
+                                                   << "soon";
+}
+
+void TestWheelHistoryStrip::drawTimeShowsHoursAndMinutes() {
+    QFETCH(QString, drawTime);
+    QFETCH(QString, shown);
+    QCOMPARE(WheelHistoryStrip::boxFor(QStringLiteral("4"), drawTime, QStringLiteral("1")).drawTime,
+             shown);
 }
 
 void TestWheelHistoryStrip::fillShowsUpToTheShortestList() {

@@ -1,15 +1,18 @@
 #include "games/ui/GameCentreViews.h"
 
 #include "app/GameScreenModel.h"
+#include "app/Shell.h"
 #include "engine/GameProfile.h"
+#include "engine/GameRound.h"
 #include "games/ui/PlainBoardView.h"
+#include "games/wheel/ui/WheelScreenView.h"
 
 namespace velmora {
 
 QGraphicsObject* buildGameCentre(GameScreenModel& screen, QGraphicsItem* centre) {
     switch (screen.profile().screen) {
         case Screen::WheelGame:
-            return new PlainBoardView(screen, centre);
+            return new wheel::WheelScreenView(screen.round().shell().wheelGame(), centre);
         case Screen::HorseRaceGame:
             return new PlainBoardView(screen, centre);
         case Screen::ReelGame:

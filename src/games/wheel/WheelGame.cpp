@@ -24,6 +24,10 @@ WheelGame::WheelGame(GameRound& round, GameScreenModel& screen, const Platform& 
         else
             m_winShow.winHidden();
     });
+    // Made while its screen is shown (the view is built on the first entry): that entry's set-up
+    // has run without it.
+    if (m_round.shell().currentScreen() == m_round.profile().screen)
+        enter();
 }
 
 WheelGame::~WheelGame() {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/Shell.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameProfile.h"
 #include "engine/GameSettings.h"
@@ -12,6 +13,8 @@
 #include "games/wheel/ui/WheelItem.h"
 #include "games/wheel/ui/WheelNumberItem.h"
 #include "games/wheel/ui/WheelWinPopupItem.h"
+#include "tickets/ClaimBox.h"
+#include "tickets/ui/ClaimBoxItem.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
@@ -140,7 +143,7 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
 
     // The round clock, the next draw and the bar.
     addCaption(this, QRectF(kBoardLeft, kTop + 8, 240, 16), QStringLiteral("NEXT ROUND IN"));
-    m_clock = new LabelItem(QRectF(kBoardLeft, kTop + 20, 260, 64), theme::figureFont(68),
+    m_clock = new LabelItem(QRectF(kBoardLeft, kTop + 26, 260, 60), theme::figureFont(64),
                             theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     m_clock->bind(&round.clockText());
     m_clock->setObjectName(QStringLiteral("clock"));
@@ -153,20 +156,20 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
     followClock();
 
     // The ten numbers in two rows.
-    const QSizeF cell(120, 112);
+    const QSizeF cell(120, 96);
     for (int n = 0; n < profile.positionCount; ++n) {
         auto* number = new WheelNumberItem(board.position(n), n, cell, this);
-        number->setPos(kBoardLeft + (n % 5) * 132, kTop + 96 + (n / 5) * 124);
+        number->setPos(kBoardLeft + (n % 5) * 132, kTop + 92 + (n / 5) * 106);
         m_numbers.append(number);
     }
 
     // Groups and random picks.
-    qreal y = kTop + 352;
+    qreal y = kTop + 316;
     // Odd and Even press the profile's groups; their show and hide state is the board's.
     BoardCommand* groupShown[] = {&board.oddCommand(), &board.evenCommand()};
     for (int i = 0; i < 2 && i < profile.groups.size(); ++i) {
         auto* group = new ButtonItem(&board.group(i), profile.groups[i].name.toUpper(),
-                                     QSizeF(112, 56), ButtonItem::Kind::Secondary, this);
+                                     QSizeF(112, 48), ButtonItem::Kind::Secondary, this);
         group->setPos(kBoardLeft + i * 124, y);
         group->setObjectName(profile.groups[i].name.toUpper());
         group->setVisible(groupShown[i]->shown.isShown());
@@ -176,32 +179,32 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
     addCaption(this, QRectF(kBoardLeft + 264, y - 18, 200, 16), QStringLiteral("RANDOM"));
     for (int i = 0; i < profile.randomPicks.size(); ++i) {
         auto* pick = new ButtonItem(&board.random(i), QString::number(profile.randomPicks[i]),
-                                    QSizeF(84, 56), ButtonItem::Kind::Secondary, this);
+                                    QSizeF(84, 48), ButtonItem::Kind::Secondary, this);
         pick->setPos(kBoardLeft + 264 + i * 96, y);
         pick->setObjectName(QStringLiteral("random ") + QString::number(profile.randomPicks[i]));
     }
 
     // The chips.
-    y = kTop + 420;
+    y = kTop + 370;
     for (int i = 0; i < profile.chipValues.size(); ++i) {
-        auto* chip = new ChipButtonItem(&board.chip(i), profile.chipValues[i], 84, this);
+        auto* chip = new ChipButtonItem(&board.chip(i), profile.chipValues[i], 80, this);
         chip->setPos(kBoardLeft + i * 94, y);
     }
 
     // Commands.
-    y = kTop + 516;
-    commandButton(board.doubleCommand(), QStringLiteral("DOUBLE"), QRectF(kBoardLeft, y, 140, 56),
+    y = kTop + 452;
+    commandButton(board.doubleCommand(), QStringLiteral("DOUBLE"), QRectF(kBoardLeft, y, 140, 48),
                   ButtonItem::Kind::Secondary, this);
     commandButton(board.clearCommand(), QStringLiteral("CLEAR"),
-                  QRectF(kBoardLeft + 152, y, 140, 56), ButtonItem::Kind::Secondary, this);
+                  QRectF(kBoardLeft + 152, y, 140, 48), ButtonItem::Kind::Secondary, this);
     commandButton(board.repeatCommand(), QStringLiteral("REPEAT"),
-                  QRectF(kBoardLeft + 304, y, 140, 56), ButtonItem::Kind::Secondary, this);
+                  QRectF(kBoardLeft + 304, y, 140, 48), ButtonItem::Kind::Secondary, this);
     commandButton(board.betCommand(), QStringLiteral("BET"),
-                  QRectF(kBoardLeft + 456, y, kBoardRight - kBoardLeft - 456, 56),
+                  QRectF(kBoardLeft + 456, y, kBoardRight - kBoardLeft - 456, 48),
                   ButtonItem::Kind::Main, this);
 
     // The info line and the toggles.
-    auto* info = new LabelItem(QRectF(kBoardLeft, kTop + 584, kBoardRight - kBoardLeft, 32),
+    auto* info = new LabelItem(QRectF(kBoardLeft, kTop + 504, kBoardRight - kBoardLeft, 32),
                                theme::uiFont(theme::kBodySize, QFont::DemiBold),
                                theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
     info->bind(&messages.infoLine);
@@ -217,10 +220,16 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
     qreal x = kBoardLeft;
     for (const ToggleSpec& spec : toggles) {
         auto* toggle = new ToggleItem(&spec.toggle, spec.label, QSizeF(176, 48), this);
-        toggle->setPos(x, kTop + 620);
+        toggle->setPos(x, kTop + 604);
         toggle->setObjectName(spec.label);
         x += 200;
     }
+
+    // The claim box: a scanned or typed ticket id, claimed with Enter or the button.
+    auto* claim =
+        new ClaimBoxItem(round.shell().claimBox(profile.screen), kBoardRight - kBoardLeft, this);
+    claim->setPos(kBoardLeft, kTop + 540);
+    claim->setObjectName(QStringLiteral("claimBox"));
 
     // The strip of recent draws at the right edge.
     addCaption(this, QRectF(1240, kTop + 4, 110, 16), QStringLiteral("LAST 10"));
