@@ -159,6 +159,12 @@ void GameRound::setUp(VisitId visit) {
     m_credit = m_shell.session().balancePoints;
     ++m_creditSerial;
     m_nextDraw.setText(m_state.nextDrawTime);
+    if (!m_profile.entryBanner.isEmpty()) {
+        m_entryBanner.setText(m_profile.entryBanner);
+        m_entryBannerTimer = m_shell.platform().scheduler.once(
+            Millis(m_profile.entryBannerMs),
+            m_shell.guard(visit, std::function<void()>([this] { m_entryBanner.clear(); })));
+    }
 
     m_settings->syncFromFlags();
     m_board->resetForEntry();
@@ -194,6 +200,9 @@ void GameRound::stopTimers() {
     m_waitTimer.cancel();
     m_popupTimer.cancel();
     m_showWinTimer.cancel();
+    // A banner whose timer is gone would stay up: it goes with it.
+    m_entryBannerTimer.cancel();
+    m_entryBanner.clear();
     m_plainPresenter->stop();
 }
 
@@ -227,8 +236,6 @@ void GameRound::disableBetting() {
     m_infoControls.hide();
     m_screen.setBettingOpen(false);
     presenter().onBettingDisabled();
-    if (m_profile.screen != Game::HorseRaceGame)
-        m_board->setWinAmount(Points());
     if (m_bettingOpen) {
         m_bettingOpen = false;
         emit bettingChanged(false);
@@ -598,7 +605,8 @@ void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> pur
 
     const bool drawMeanwhile = purchase->round != m_completedRounds;
     if (purchase->advance) {
-        // Each ticket of the chain comes with the server's credit after it.
+        // Each ticket of the chain comes with the server's credit after it; the draw it paid for
+        // leaves the pricing in the same step, so the balance is written once, right.
         if (const std::optional<Points> credit = reply.points(QStringLiteral("credit")))
             m_credit = *credit;
         ++m_creditSerial;
@@ -613,35 +621,47 @@ void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> pur
             sendPurchase(purchase);
             return;
         }
+        takeBoughtOffTheBoard(rememberBought(*purchase), drawMeanwhile);
     } else {
+        const bool boardHoldsIt = rememberBought(*purchase);
         // A server credit that came after the request was sent already counts this ticket.
         if (purchase->creditSerial == m_creditSerial)
             m_credit -= purchase->total;
-        m_board->refreshDisplays();
-        creditChanged();
+        takeBoughtOffTheBoard(boardHoldsIt, drawMeanwhile);
     }
-    finishPurchase(purchase, drawMeanwhile);
+    reopenAfterPurchase(*purchase, drawMeanwhile);
     if (!purchase->advance)
         printTicket(reply);
 }
 
-void GameRound::finishPurchase(const std::shared_ptr<Purchase>& purchase, bool drawMeanwhile) {
-    // The board still holds what was bought unless the draw has reset it meanwhile.
-    const bool boardHoldsIt = m_board->betList() == purchase->stakes;
+bool GameRound::rememberBought(const Purchase& purchase) {
+    // The board still holds what was sent unless the draw has reset it meanwhile.
+    const bool boardHoldsIt = m_board->betList() == purchase.stakes;
     if (boardHoldsIt)
         m_board->rememberForRepeat();
+    return boardHoldsIt;
+}
+
+void GameRound::takeBoughtOffTheBoard(bool boardHoldsIt, bool drawMeanwhile) {
+    // Called once the credit has taken the reply in: the stakes leave the board in the same step,
+    // so the balance is never written with them counted twice.
     if (drawInProgress() || drawMeanwhile) {
-        // Bought for a round whose draw has come: the presentation resets and reopens the board.
+        // Bought for a round whose draw has come: the presentation resets the board.
         if (boardHoldsIt)
             m_board->clearStakes();
-        if (!drawInProgress())
-            reopenIfTime(false, Prompt::None);
-        return;
+    } else {
+        resetBoard(false);
     }
-    resetBoard(false);
+    m_board->refreshDisplays();
+    creditChanged();
+}
+
+void GameRound::reopenAfterPurchase(const Purchase& purchase, bool drawMeanwhile) {
+    if (drawInProgress())
+        return;  // the presentation reopens the board
     if (timeRemaining() >= RoundTimes::kReopenMinimumSeconds)
         reopenIfTime(false, Prompt::None);
-    else if (m_profile.screen == Game::ReelGame && !purchase->advance &&
+    else if (!drawMeanwhile && m_profile.screen == Game::ReelGame && !purchase.advance &&
              timeRemaining() <= RoundTimes::kFirstResultSecond)
         startResultFetch();
 }
@@ -678,20 +698,11 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
         m_messages.infoLine.setText(QStringLiteral("YOUR BET NOT ACCEPTED"));
     else
         m_messages.box.show(QStringLiteral(" YOUR BET NOT ACCEPTED "));
+    const bool boardHoldsIt = rememberBought(*purchase);
     if (const std::optional<Points> credit = reply.points(QStringLiteral("balance")))
         m_credit = *credit;
     ++m_creditSerial;
-    const bool boardHoldsIt = m_board->betList() == purchase->stakes;
-    if (boardHoldsIt)
-        m_board->rememberForRepeat();
-    if (drawInProgress() || purchase->round != m_completedRounds) {
-        if (boardHoldsIt)
-            m_board->clearStakes();
-    } else {
-        resetBoard(false);
-    }
-    m_board->refreshDisplays();
-    creditChanged();
+    takeBoughtOffTheBoard(boardHoldsIt, purchase->round != m_completedRounds);
     reopenIfTime(false, Prompt::None);
 }
 

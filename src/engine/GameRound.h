@@ -105,6 +105,9 @@ public:
     // Horse race: the dial's state, 180 - time remaining.
     int dialState() const { return m_dialState; }
     TextValue& nextDraw() { return m_nextDraw; }
+    // The game's entry banner (the reel's rules box): its text for a moment after each entry,
+    // empty otherwise and in games that have none.
+    TextValue& entryBanner() { return m_entryBanner; }
     TextValue& printerNotice() { return m_printerNotice; }
     Visibility& winPopup() { return m_winPopup; }
     TextValue& winPopupAmount() { return m_winPopupAmount; }
@@ -198,7 +201,9 @@ private:
                         const RequestOutcome& outcome);
     void acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase);
     void refusePurchase(const Reply& reply, std::shared_ptr<Purchase> purchase);
-    void finishPurchase(const std::shared_ptr<Purchase>& purchase, bool drawMeanwhile);
+    bool rememberBought(const Purchase& purchase);
+    void takeBoughtOffTheBoard(bool boardHoldsIt, bool drawMeanwhile);
+    void reopenAfterPurchase(const Purchase& purchase, bool drawMeanwhile);
     void printTicket(const Reply& reply);
     void expired();
 
@@ -244,12 +249,14 @@ private:
     TimerHandle m_waitTimer;
     TimerHandle m_popupTimer;
     TimerHandle m_showWinTimer;
+    TimerHandle m_entryBannerTimer;
 
     TextValue m_clockText;
     ClockColour m_clockColour = ClockColour::White;
     double m_progressX = 0;
     int m_dialState = 0;
     TextValue m_nextDraw;
+    TextValue m_entryBanner;
     TextValue m_printerNotice;
     Visibility m_winPopup;
     TextValue m_winPopupAmount;

@@ -20,6 +20,8 @@ private slots:
     void failedSwitch();
     void switchReplyAfterClosingIsDropped();
     void horseRaceEntryLoadsItsSounds();
+    void entryBanner_data();
+    void entryBanner();
 };
 
 void TestGameScreen::setUpShowsPlayerAndArmsControls() {
@@ -212,6 +214,42 @@ void TestGameScreen::horseRaceEntryLoadsItsSounds() {
     QCOMPARE(f.fakes.sounds.loads, QList<QList<SoundRole>>{loginSoundRoles()});
     f.toGame(Screen::HorseRaceGame);
     QCOMPARE(f.fakes.sounds.loads.last(), horseRaceSoundRoles());
+}
+
+void TestGameScreen::entryBanner_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("banner");
+    QTest::newRow("wheel: none") << int(Screen::WheelGame) << QString();
+    QTest::newRow("horse race: none") << int(Screen::HorseRaceGame) << QString();
+    QTest::newRow("reel: its rules for 1.5 s") << int(Screen::ReelGame) << "PLay 10 - Win 110";
+}
+
+void TestGameScreen::entryBanner() {
+    QFETCH(int, game);
+    QFETCH(QString, banner);
+    const Screen screen = Screen(game);
+    ShellFixture f;
+    f.toLobby();
+    f.toGame(screen);
+    TextValue& shown = f.round(screen).entryBanner();
+    QCOMPARE(shown.text(), banner);
+    f.fakes.scheduler.advance(1499);
+    QCOMPARE(shown.text(), banner);
+    f.fakes.scheduler.advance(1);
+    QCOMPARE(shown.text(), QString());
+
+    // Left while it shows, it goes with the screen; the next entry shows it its full time, the
+    // last visit's timer taking nothing away.
+    f.game(screen).close().press();
+    f.toGame(screen);
+    f.fakes.scheduler.advance(1000);
+    f.game(screen).close().press();
+    QCOMPARE(shown.text(), QString());
+    f.toGame(screen);
+    f.fakes.scheduler.advance(1000);
+    QCOMPARE(shown.text(), banner);
+    f.fakes.scheduler.advance(500);
+    QCOMPARE(shown.text(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestGameScreen)

@@ -37,6 +37,8 @@ private slots:
     void replies_data();
     void replies();
     void acceptedTicketPrintsAndSyncs();
+    void replyNeverShowsTheStakesTakenTwice_data();
+    void replyNeverShowsTheStakesTakenTwice();
     void printerNoticeBesideTheAcceptedText();
     void balanceErrorOffersTheBoardForRepeat();
     void reelRefusalKeepsTheStakes();
@@ -222,6 +224,44 @@ void TestTicketPurchase::acceptedTicketPrintsAndSyncs() {
     QCOMPARE(board.previous_total(), Points::whole(20));
     QCOMPARE(f.shell->session().balancePoints, Points::whole(880));
     QCOMPARE(f.round(Screen::WheelGame).printerNotice().text(), QString());
+}
+
+void TestTicketPurchase::replyNeverShowsTheStakesTakenTwice_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("balance");
+    const QString accepted = QStringLiteral(R"({"status":true,"unique_id":"T-3"})");
+    const QString balanceError =
+        QStringLiteral(R"({"status":false,"msg":"balance error","balance":50})");
+    QTest::newRow("wheel: accepted") << int(Screen::WheelGame) << accepted << "870.00";
+    QTest::newRow("horse race: accepted") << int(Screen::HorseRaceGame) << accepted << "870.00";
+    QTest::newRow("reel: accepted") << int(Screen::ReelGame) << accepted << "870";
+    QTest::newRow("wheel: balance error") << int(Screen::WheelGame) << balanceError << "50.00";
+    QTest::newRow("horse race: balance error")
+        << int(Screen::HorseRaceGame) << balanceError << "50.00";
+}
+
+// Every balance written while the reply is handled, on the board and the round status: the
+// bought stakes leave the board before the credit falls, so no text shows them taken twice.
+void TestTicketPurchase::replyNeverShowsTheStakesTakenTwice() {
+    QFETCH(int, game);
+    QFETCH(QString, body);
+    QFETCH(QString, balance);
+    const Screen screen = Screen(game);
+    ShellFixture f;
+    f.toLobby();
+    f.shell->settings().print_enabled = false;
+    f.toGame(screen);
+    f.place(screen, 3, 3);
+    f.board(screen).betCommand().press();
+    QStringList shown;
+    const auto record = [&shown](const QString& text) { shown.append(text); };
+    QObject::connect(&f.board(screen).balanceText(), &TextValue::textChanged, record);
+    QObject::connect(&f.game(screen).roundStatus().balance(), &TextValue::textChanged, record);
+    f.fakes.transport.replyText(f.lastOf(kPlayBet), body);
+    for (const QString& text : shown)
+        QCOMPARE(text, balance);
+    QCOMPARE(f.board(screen).balanceText().text(), balance);
 }
 
 void TestTicketPurchase::printerNoticeBesideTheAcceptedText() {
