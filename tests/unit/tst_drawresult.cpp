@@ -52,6 +52,10 @@ private slots:
     void horseRaceWithoutResultCloses();
     void winShownThenBoardReopened_data();
     void winShownThenBoardReopened();
+    void nextDrawShownPerGame_data();
+    void nextDrawShownPerGame();
+    void winKeptUntilBettingCloses_data();
+    void winKeptUntilBettingCloses();
     void resultWithUnboughtStakesCountsThemOnce();
     void nothingActsAfterTheScreenChanged();
 };
@@ -315,6 +319,70 @@ void TestDrawResult::winShownThenBoardReopened() {
         QCOMPARE(round.messages().infoLine.text(), prompt);
     else
         QCOMPARE(round.messages().banner.state(), BannerState::PlaceChip);
+}
+
+void TestDrawResult::nextDrawShownPerGame_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("onEntry");
+    QTest::newRow("wheel: hours and minutes") << int(Screen::WheelGame) << "10:22";
+    QTest::newRow("horse race: hours and minutes") << int(Screen::HorseRaceGame) << "10:22";
+    QTest::newRow("reel: with seconds on entry") << int(Screen::ReelGame) << "10:22:00";
+}
+
+// The next draw as the screen shows it, on entry and after a draw; the reel's ordinary purchase
+// sends it as shown.
+void TestDrawResult::nextDrawShownPerGame() {
+    QFETCH(int, game);
+    QFETCH(QString, onEntry);
+    const Screen screen = Screen(game);
+    ShellFixture f;
+    GameRound& round = atFetch(f, screen);
+    GameRoundStatusModel& status = f.game(screen).roundStatus();
+    QCOMPARE(round.nextDraw().text(), onEntry);
+    QCOMPARE(status.nextDraw().text(), onEntry);
+    f.replyTo(kDrawBet, drawReply(screen, 1));
+    QCOMPARE(round.nextDraw().text(), onEntry);  // shown by the presentation, not on arrival
+    f.fakes.scheduler.advance(5000 + 3000);      // the round's end and the slowest presentation
+    QVERIFY(round.isBettingOpen());
+    QCOMPARE(round.nextDraw().text(), QStringLiteral("10:24"));
+    QCOMPARE(status.nextDraw().text(), QStringLiteral("10:24"));
+    f.place(screen, 2);
+    round.board().betCommand().press();
+    if (screen == Screen::ReelGame)
+        QCOMPARE(f.fakes.transport.last().field(QStringLiteral("advance_draw")),
+                 QStringLiteral("10:24"));
+}
+
+void TestDrawResult::winKeptUntilBettingCloses_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QString>("won");
+    QTest::addColumn<QString>("atTheClose");
+    QTest::newRow("wheel: 0.00 at the close") << int(Screen::WheelGame) << "150.00"
+                                              << "0.00";
+    QTest::newRow("horse race: kept") << int(Screen::HorseRaceGame) << "150.00"
+                                      << "150.00";
+    QTest::newRow("reel: 0 at the close") << int(Screen::ReelGame) << "150"
+                                          << "0";
+}
+
+// After a win the total-win display keeps the amount through the next round's betting, until
+// betting closes at 10 (wheel and reel) or on (horse race).
+void TestDrawResult::winKeptUntilBettingCloses() {
+    QFETCH(int, game);
+    QFETCH(QString, won);
+    QFETCH(QString, atTheClose);
+    const Screen screen = Screen(game);
+    ShellFixture f;
+    GameRound& round = atFetch(f, screen);
+    f.replyTo(kDrawBet, drawReply(screen, 1, 150));
+    f.fakes.scheduler.advance(5000 + 3000 + 5000);  // end, presentation, the longest pop-up
+    QVERIFY(round.isBettingOpen());
+    QCOMPARE(round.board().totalWinText().text(), won);
+    f.runTo(screen, 11);
+    QCOMPARE(round.board().totalWinText().text(), won);
+    f.runTo(screen, 10);
+    QVERIFY(!round.isBettingOpen());
+    QCOMPARE(round.board().totalWinText().text(), atTheClose);
 }
 
 void TestDrawResult::resultWithUnboughtStakesCountsThemOnce() {

@@ -32,6 +32,10 @@ bool showsLastChance(ShellFixture& f, Screen game) {
     return m.infoLine.text() == QLatin1StringView("Last Chance");
 }
 
+QStringList texts(const char* joined) {
+    return QString::fromLatin1(joined).split(QLatin1Char('|'));
+}
+
 }  // namespace
 
 class TestRoundClock : public QObject {
@@ -45,6 +49,8 @@ private slots:
     void progressBarAndDial();
     void phaseEvents_data();
     void phaseEvents();
+    void eachTickUnderTen_data();
+    void eachTickUnderTen();
     void completionStartsAFullRound();
     void timeSync_data();
     void timeSync();
@@ -203,6 +209,50 @@ void TestRoundClock::phaseEvents() {
     QCOMPARE(f.countOf(kDrawBet), 1);
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("uid")), QStringLiteral("42"));
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("dev")), QStringLiteral("2"));
+}
+
+void TestRoundClock::eachTickUnderTen_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<QStringList>("clock");  // at 10, 9 and 1 s left
+    QTest::addColumn<bool>("tickSound");
+    QTest::addColumn<QString>("infoLine");  // written again on every tick under 10
+    QTest::newRow("wheel: tick sound and No More Bets.")
+        << int(Screen::WheelGame) << texts("00 : 10|00 : 09|00 : 01") << true << "No More Bets.";
+    QTest::newRow("horse race: nothing per tick")
+        << int(Screen::HorseRaceGame) << texts("10|9|1") << false << QString();
+    QTest::newRow("reel: No More Bets., no sound")
+        << int(Screen::ReelGame) << texts("00:10|00:09|00:01") << false << "No More Bets.";
+}
+
+void TestRoundClock::eachTickUnderTen() {
+    QFETCH(int, game);
+    QFETCH(QStringList, clock);
+    QFETCH(bool, tickSound);
+    QFETCH(QString, infoLine);
+    const Screen screen = Screen(game);
+    ShellFixture f;
+    f.toLobby();
+    f.toGame(screen, GameProfile::forScreen(screen)->roundSeconds - 12);
+    GameRound& round = f.round(screen);
+    RoundMessages& messages = round.messages();
+    f.runTo(screen, 10);
+    QCOMPARE(round.clockText().text(), clock.at(0));
+    QCOMPARE(f.fakes.sounds.playsOf(SoundRole::Tick), 0);
+    if (screen == Screen::WheelGame)
+        QCOMPARE(messages.banner.state(), BannerState::NoMore);
+    const QString boxAtTheClose = messages.box.text();
+    for (int left = 9; left >= 1; --left) {
+        // Whatever another step wrote meanwhile, the next tick writes the closing text again.
+        messages.infoLine.setText(QStringLiteral("Insufficient Balance"));
+        f.fakes.scheduler.advance(1000);
+        QCOMPARE(messages.infoLine.text(),
+                 infoLine.isEmpty() ? QStringLiteral("Insufficient Balance") : infoLine);
+        QCOMPARE(f.fakes.sounds.playsOf(SoundRole::Tick), tickSound ? 10 - left : 0);
+        if (left == 9)
+            QCOMPARE(round.clockText().text(), clock.at(1));
+    }
+    QCOMPARE(round.clockText().text(), clock.at(2));
+    QCOMPARE(messages.box.text(), boxAtTheClose);
 }
 
 void TestRoundClock::completionStartsAFullRound() {
