@@ -18,14 +18,12 @@ namespace {
 
 // The reel screen's claim box on a shown stage, over a shell on fakes.
 struct ClaimBoxFixture : ShellFixture {
-    std::unique_ptr<TicketOperations> operations;
-    std::unique_ptr<ClaimBox> box;
+    ClaimBox* box = nullptr;
     Stage stage{Stage::Mode::Windowed};
     ClaimBoxItem* item = nullptr;
 
     explicit ClaimBoxFixture(Screen game = Screen::ReelGame) {
-        operations = std::make_unique<TicketOperations>(*shell, shell->game(game));
-        box = std::make_unique<ClaimBox>(shell->game(game), *operations);
+        box = &shell->claimBox(game);
         toLobby();
         toGame(game);
         fakes.transport.clear();

@@ -12,20 +12,10 @@ Q_DECLARE_METATYPE(velmora::Screen)
 
 namespace {
 
-// The claim box and the ticket operations of each game screen over a shell on fakes.
+// The claim boxes and ticket operations of the shell's game screens, over fakes.
 struct ClaimFixture : ShellFixture {
-    std::unique_ptr<TicketOperations> operations[3];
-    std::unique_ptr<ClaimBox> boxes[3];
-
-    ClaimFixture() {
-        for (Screen game : {Screen::WheelGame, Screen::HorseRaceGame, Screen::ReelGame}) {
-            const int i = gameIndex(game);
-            operations[i] = std::make_unique<TicketOperations>(*shell, shell->game(game));
-            boxes[i] = std::make_unique<ClaimBox>(shell->game(game), *operations[i]);
-        }
-    }
-    ClaimBox& box(Screen game) { return *boxes[gameIndex(game)]; }
-    TicketOperations& ops(Screen game) { return *operations[gameIndex(game)]; }
+    ClaimBox& box(Screen game) { return shell->claimBox(game); }
+    TicketOperations& ops(Screen game) { return shell->ticketOperations(game); }
     GameRound& round(Screen game) { return shell->game(game).round(); }
     void enter(Screen game) {
         toLobby();

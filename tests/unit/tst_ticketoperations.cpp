@@ -56,19 +56,15 @@ QStringList linesOf(const Drawing& drawing) {
     return lines;
 }
 
-// A shell whose client keeps the channel each screen asks for, with the ticket operations of the
-// three game screens; the test enters one game with 40 points placed on its board.
+// A shell whose client keeps the channel each screen asks for; the test enters one game with 40
+// points placed on its board.
 struct TicketFixture : ShellFixture {
-    std::unique_ptr<TicketOperations> operations[3];
-
     TicketFixture() {
         shell = std::make_unique<Shell>(fakes.platform(),
                                         ClientSettings{QStringLiteral("games.test"), true});
-        for (Screen game : {Screen::WheelGame, Screen::HorseRaceGame, Screen::ReelGame})
-            operations[gameIndex(game)] = std::make_unique<TicketOperations>(*shell, f(game));
     }
     GameScreenModel& f(Screen game) { return shell->game(game); }
-    TicketOperations& ops(Screen game) { return *operations[gameIndex(game)]; }
+    TicketOperations& ops(Screen game) { return shell->ticketOperations(game); }
     GameRound& round(Screen game) { return f(game).round(); }
 
     // Credit 900 from the start reply, 40 on the board: balance 860.
