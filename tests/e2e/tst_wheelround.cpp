@@ -1,0 +1,190 @@
+// A whole round of the wheel game, from the lobby to the board open again for the next round: the
+// terminal's shell on real time, real 60 Hz frames and real HTTPS requests against the stand-in
+// game server, whose wheel round is started close to its draw. Storage, sounds, the browser and
+// the printer are the test fakes; the printer records the ticket it was given.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+// The build puts the server in its own folder beside the tests' folders; it is found through
+// PATH when the build did not name it.
+#ifndef VELMORA_SERVER_BIN
+#define VELMORA_SERVER_BIN "velmora-server"
+#define VELMORA_SERVER_ON_PATH
+#endif
+
+#include "FakePlatform.h"
+#include "StandInServer.h"
+#include "app/GameScreenModel.h"
+#include "app/LobbyModel.h"
+#include "app/LoginModel.h"
+#include "app/Shell.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameProfile.h"
+#include "engine/GameRound.h"
+#include "games/wheel/WheelAngles.h"
+#include "games/wheel/WheelGame.h"
+#include "platform/qt/NetworkTransport.h"
+#include "platform/qt/QtScheduler.h"
+#include "platform/qt/WindowFrameClock.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QString kUser = QStringLiteral("wheel1");
+const QString kPassword = QStringLiteral("wheel-pw");
+// The server's wheel round starts this many seconds before its draw: enough to log in, open the
+// game and buy before betting closes 10 s before the draw.
+constexpr int kSecondsToDraw = 18;
+
+struct Terminal {
+    explicit Terminal(const StandInServer& server)
+        : transport({server.certificate()}, 10000),
+          platform{scheduler,       frames,        fakes.wallClock, transport,
+                   fakes.records,   fakes.secrets, fakes.sounds,    fakes.urls,
+                   fakes.keepAwake, fakes.random,  fakes.printer},
+          shell(platform, ClientSettings{server.base(), false}) {
+        fakes.wallClock.set(QDateTime::currentDateTime());
+        shell.wheelGame();  // the wheel's presentation, as its view would ask for it
+        shell.start();
+    }
+
+    TestPlatform fakes;
+    QtScheduler scheduler;
+    WindowFrameClock frames;
+    NetworkTransport transport;
+    Platform platform;
+    Shell shell;
+};
+
+bool serverFound() {
+#ifdef VELMORA_SERVER_ON_PATH
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../../server");
+    if (!QFileInfo(dir + QStringLiteral("/velmora-server")).isExecutable())
+        return false;
+    qputenv("PATH", QDir::cleanPath(dir).toLocal8Bit() + ':' + qgetenv("PATH"));
+#endif
+    return true;
+}
+
+QStringList printedLines(const FakePrintService& printer) {
+    QStringList lines;
+    for (const FakePrintService::Job& job : printer.jobs) {
+        if (!job.sent)
+            continue;
+        for (const FakePrintService::Page& page : job.pages) {
+            for (const TextLines& text : page.drawing.textLines)
+                lines += text.lines;
+            for (const TextBox& box : page.drawing.textBoxes)
+                lines += box.text;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+class TestWheelRound : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void betDrawSpinWinAndTheNextRound();
+
+private:
+    StandInServer m_server;
+};
+
+void TestWheelRound::initTestCase() {
+    if (!serverFound())
+        QSKIP("the stand-in server is not built");
+    QString error;
+    const QString elapsed = QStringLiteral("5:") + QString::number(120 - kSecondsToDraw);
+    QVERIFY2(m_server.start(error, {QStringLiteral("--user"),
+                                    kUser + u':' + kPassword + QStringLiteral(":5000"),
+                                    QStringLiteral("--round-elapsed"), elapsed}),
+             qPrintable(error));
+}
+
+void TestWheelRound::betDrawSpinWinAndTheNextRound() {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    Terminal t(m_server);
+    Shell& shell = t.shell;
+    wheel::WheelGame& wheelGame = shell.wheelGame();
+    GameRound& round = shell.game(Screen::WheelGame).round();
+    BettingBoard& board = round.board();
+
+    shell.login().userName().setText(kUser);
+    shell.login().password().setText(kPassword);
+    shell.login().loginButton().press();
+    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::Lobby; }, 15000));
+    shell.lobby().gameIcon(Screen::WheelGame).press();
+    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::WheelGame; }, 15000));
+    QVERIFY2(round.isBettingOpen(), "the round opened with too little time: a slow machine?");
+    QCOMPARE(round.balance(), Points::whole(5000));
+
+    // Ten on every number through Odd and Even: whichever number is drawn, the ticket wins.
+    QCOMPARE(board.coinValue(), Points::whole(10));
+    board.group(0).press();
+    board.group(1).press();
+    QCOMPARE(round.boardPoints(), Points::whole(100));
+    QCOMPARE(round.balance(), Points::whole(4900));
+
+    board.betCommand().press();
+    QVERIFY(round.buy_send());
+    QVERIFY(QTest::qWaitFor([&] { return !round.buy_send(); }, 10000));
+    QCOMPARE(round.messages().banner.state(), BannerState::BetAccepted);
+    const QString ticketId = round.messages().banner.line().section(u' ', -1);
+    QVERIFY2(!ticketId.isEmpty() && ticketId.at(0).isDigit(),
+             qPrintable(round.messages().banner.line()));
+    QCOMPARE(round.boardPoints(), Points());
+    QCOMPARE(round.balance(), Points::whole(4900));  // the server's credit after the stakes
+    QCOMPARE(t.fakes.printer.sentJobs(), 1);
+    QVERIFY2(printedLines(t.fakes.printer).join(u'\n').contains(ticketId),
+             "the printed ticket does not carry its id");
+
+    // 5 s before the draw the result is fetched; at 0 the wheel turns.
+    QVERIFY(QTest::qWaitFor([&] { return round.win_received(); }, (kSecondsToDraw + 5) * 1000));
+    QVERIFY(wheelGame.spin().isSpinning() || round.timeRemaining() > 0);
+    const int drawn = round.result().winNumber;
+    QVERIFY(drawn >= 0 && drawn <= 9);
+    const Points won = round.result().winAmount;
+    QVERIFY(won > Points());
+    QVERIFY(QTest::qWaitFor([&] { return wheelGame.spin().isSpinning(); }, 10000));
+    QElapsedTimer spinTime;
+    spinTime.start();
+    QVERIFY(QTest::qWaitFor([&] { return !wheelGame.spin().isSpinning(); }, 10000));
+    const qint64 spinMs = spinTime.elapsed();
+    QCOMPARE(wheelGame.spin().framesTurned(), 181);
+    QCOMPARE(wheelGame.spin().degreesTurned(), 1991.0);
+    QCOMPARE(wheelGame.spin().angle(), double(wheel::wheelAngles.at(drawn)));
+    // 181 frames at 60 Hz are three seconds; a loaded machine drops frames but not many.
+    QVERIFY2(spinMs > 2700 && spinMs < 6000, qPrintable(QString::number(spinMs)));
+    QCOMPARE(round.board().totalWinText().text(), won.toFixed(2));
+
+    // Two seconds after the rest the win pop-up, for four seconds; then the board opens again.
+    QVERIFY(QTest::qWaitFor([&] { return round.winPopup().isShown(); }, 4000));
+    QCOMPARE(round.winPopupAmount().text(), won.toShortest());
+    QCOMPARE(round.messages().banner.state(), BannerState::YouWin);
+    QVERIFY(!round.isBettingOpen());
+    QVERIFY(QTest::qWaitFor([&] { return !round.winPopup().isShown(); }, 6000));
+    QVERIFY(round.isBettingOpen());
+    QCOMPARE(round.messages().banner.state(), BannerState::PlaceChip);
+    QCOMPARE(wheelGame.spin().history().boxes().front().face, drawn);  // the strip refilled
+    QVERIFY(board.areControlsArmed());
+    QVERIFY(round.timeRemaining() > 100);                  // the next round's clock
+    QCOMPARE(round.balance(), Points::whole(4900) + won);  // the win is on the server's credit
+    QCOMPARE(round.board().totalWinText().text(), won.toFixed(2));  // kept while the board is empty
+
+    // The next round takes chips again.
+    board.group(0).press();
+    QCOMPARE(round.boardPoints(), Points::whole(50));
+    qInfo("whole round in %lld ms", sinceStart.elapsed());
+}
+
+QTEST_GUILESS_MAIN(TestWheelRound)
+#include "tst_wheelround.moc"
