@@ -25,9 +25,13 @@ ClaimBox::ClaimBox(GameScreenModel& screen, TicketOperations& operations, QObjec
 
 ClaimBox::~ClaimBox() = default;
 
+bool ClaimBox::hasHint() const {
+    return m_profile.screen == Screen::ReelGame;
+}
+
 void ClaimBox::setUp(VisitId) {
     m_ticketId.clear();
-    m_hint.set(m_profile.screen == Screen::ReelGame);
+    m_hint.set(hasHint());
     rearm();
 }
 

@@ -27,6 +27,7 @@ public:
     // Reel: the hint over the input; hidden while the operator types, shown after an empty
     // Claim. Never shown in the other games.
     Visibility& hint() { return m_hint; }
+    bool hasHint() const;
 
     // The view reports a press into the input.
     void inputPressed();

@@ -50,6 +50,7 @@ private slots:
 void TestClaimBoxView::scannedIdThenEnterClaims() {
     ClaimBoxFixture f;
     QVERIFY(f.item->hint()->isVisible());
+    QCOMPARE(f.item->input()->lineEdit()->placeholderText(), QString());  // the hint says it
     clickOn(f.stage, f.item->input());
     QVERIFY(!f.item->hint()->isVisible());
     // A scanner is a keyboard: the id's characters, then Enter.
@@ -77,6 +78,7 @@ void TestClaimBoxView::emptyClaimPressAsksAndShowsTheHintAgain() {
 void TestClaimBoxView::buttonDoesNotAnswerWhileBettingIsClosed() {
     ClaimBoxFixture f(Screen::WheelGame);
     QVERIFY(!f.item->hint()->isVisible());
+    QCOMPARE(f.item->input()->lineEdit()->placeholderText(), QStringLiteral("Ticket id"));
     f.game(Screen::WheelGame).round().disableBetting();
     QVERIFY(!f.item->claimButton()->isArmed());
     clickOn(f.stage, f.item->input());

@@ -20,6 +20,9 @@ ClaimBoxItem::ClaimBoxItem(ClaimBox& model, qreal width, QGraphicsItem* parent)
     m_input->setObjectName(QStringLiteral("claimTicketId"));
     m_input->lineEdit()->installEventFilter(this);
     connect(m_input, &TextInputItem::submitted, &model, &ClaimBox::submit);
+    // Games without the hint overlay still say what the field is for.
+    if (!model.hasHint())
+        m_input->setPlaceholder(QStringLiteral("Ticket id"));
 
     m_claim = new ButtonItem(&model.claim(), QStringLiteral("Claim"), QSizeF(kButtonWidth, kHeight),
                              ButtonItem::Kind::Secondary, this);
