@@ -15,9 +15,11 @@
 #include "games/ui/ChipItem.h"
 #include "games/ui/PlainBoardView.h"
 #include "games/ui/PositionItem.h"
+#include "tickets/ui/ClaimBoxItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
+#include "ui/TextInputItem.h"
 #include "ui/Theme.h"
 #include "ui/ToggleItem.h"
 
@@ -108,6 +110,7 @@ private slots:
     void closedBettingLeavesControlsResting();
     void commandsLightAsTheModelSays();
     void togglesReachTheSettings();
+    void claimBoxClaimsTheTypedTicket();
     void clockTurnsRedWithTheRound();
     void messageBoxShowsForAMomentThenFades();
     void rendersEveryStateWithoutWarnings_data();
@@ -363,6 +366,18 @@ void TestPlainBoard::togglesReachTheSettings() {
     QVERIFY(view->soundToggle()->isOn());
     f.click(view->autoClaimToggle());
     QVERIFY(!f.shell->settings().autoClaim_enabled);
+}
+
+void TestPlainBoard::claimBoxClaimsTheTypedTicket() {
+    BoardFixture f{Screen::HorseRaceGame};
+    ClaimBoxItem* box = f.view()->claimBox();
+    QVERIFY(box);
+    f.click(box->input());
+    QTest::keyClicks(f.stage().viewport(), QStringLiteral("16T0815"));
+    f.click(box->claimButton());
+    QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/claimbet")), 1);
+    QCOMPARE(f.fakes.transport.last().field(QStringLiteral("unique_id")),
+             QStringLiteral("16T0815"));
 }
 
 void TestPlainBoard::clockTurnsRedWithTheRound() {

@@ -6,6 +6,7 @@
 
 #include "app/GameRoundStatusModel.h"
 #include "app/GameScreenModel.h"
+#include "app/Shell.h"
 #include "app/ui/RoundStatusView.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameProfile.h"
@@ -15,6 +16,7 @@
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
 #include "games/ui/PositionItem.h"
+#include "tickets/ui/ClaimBoxItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
@@ -193,8 +195,8 @@ void PlainBoardView::buildBoard(const GameProfile& profile) {
     auto* area = makePanel(kBoardPanel, this, QStringLiteral("boardPanel"));
     captionAt(area, QRectF(kPad, 12, 200, 24), boardCaption(profile.screen));
 
-    // The round's texts for the operator. The info line, the banner and the message box share
-    // this line: each new text replaces the one before.
+    // The round's texts for the operator. The info line and the banner share this line: each new
+    // text replaces the one before.
     m_messageLine = new LabelItem(QRectF(224, 8, kBoardPanel.width() - 224 - kPad, 28),
                                   theme::uiFont(theme::kBodySize, QFont::Bold),
                                   theme::information(), Qt::AlignRight | Qt::AlignVCenter, area);
@@ -392,7 +394,6 @@ void PlainBoardView::buildCommands(const GameProfile& profile) {
 void PlainBoardView::buildSettings(const GameProfile& profile) {
     GameSettings& settings = m_round.settings();
     auto* area = makePanel(kSettingsPanel, this, QStringLiteral("settingsPanel"));
-    m_settingsArea = area;
     // Two columns of toggles; the claim box takes the row below them.
     const qreal column = (kSettingsPanel.width() - 2 * kPad) / 2;
     // The wheel's and the reel's sound button is a mute button: on means muted.
@@ -410,6 +411,11 @@ void PlainBoardView::buildSettings(const GameProfile& profile) {
                                  QSizeF(column - 8, kButtonHeight), area);
     m_autoClaim->setPos(kPad, 60);
     m_autoClaim->setObjectName(QStringLiteral("autoClaim"));
+
+    m_claimBox = new ClaimBoxItem(m_round.shell().claimBox(profile.screen),
+                                  kSettingsPanel.width() - 2 * kPad, area);
+    m_claimBox->setPos(kPad, 120);
+    m_claimBox->setObjectName(QStringLiteral("claimBox"));
 }
 
 void PlainBoardView::buildOverlays() {
@@ -474,8 +480,6 @@ void PlainBoardView::buildOverlays() {
 
 void PlainBoardView::showMessageBox(const QString& text) {
     m_messageBoxText->setText(text);
-    // The line keeps the text once the box has faded: a ticket id stays readable.
-    m_messageLine->setText(text);
     // Each show plays again, also with the same text.
     m_messageBox->setOpacity(1.0);
     m_messageBox->setVisible(true);

@@ -9,6 +9,7 @@ namespace velmora {
 class BoardButtonItem;
 class ButtonItem;
 class ChipItem;
+class ClaimBoxItem;
 class GameRound;
 class GameScreenModel;
 class HistoryStripItem;
@@ -26,7 +27,7 @@ class PlainBoardView : public QGraphicsObject {
     Q_OBJECT
 public:
     // How long the message box stays before it fades.
-    static constexpr int kMessageBoxHoldMs = 2500;
+    static constexpr int kMessageBoxHoldMs = 3000;
 
     PlainBoardView(GameScreenModel& screen, QGraphicsItem* parent = nullptr);
 
@@ -50,6 +51,7 @@ public:
     PanelItem* winPopup() const { return m_winPopup; }
     PanelItem* lowBalancePopup() const { return m_lowBalance; }
     HistoryStripItem* historyStrip() const { return m_history; }
+    ClaimBoxItem* claimBox() const { return m_claimBox; }
 
     QRectF boundingRect() const override;
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
@@ -86,7 +88,7 @@ private:
     PanelItem* m_winPopup = nullptr;
     PanelItem* m_lowBalance = nullptr;
     HistoryStripItem* m_history = nullptr;
-    PanelItem* m_settingsArea = nullptr;
+    ClaimBoxItem* m_claimBox = nullptr;
     QTimer m_messageBoxHold;
 };
 
