@@ -113,6 +113,7 @@ private slots:
     void claimBoxClaimsTheTypedTicket();
     void clockTurnsRedWithTheRound();
     void messageBoxShowsForAMomentThenFades();
+    void entryBannerShowsOnEntryOnly();
     void rendersEveryStateWithoutWarnings_data();
     void rendersEveryStateWithoutWarnings();
 };
@@ -410,6 +411,17 @@ void TestPlainBoard::messageBoxShowsForAMomentThenFades() {
     QCOMPARE(view->messageBox()->opacity(), 1.0);
 }
 
+void TestPlainBoard::entryBannerShowsOnEntryOnly() {
+    BoardFixture reel{Screen::ReelGame};
+    QVERIFY(reel.view()->entryBanner()->isVisible());
+    grabStage(reel.stage(), QStringLiteral("plainboard-reel-entry"));
+    reel.fakes.scheduler.advance(reel.profile().entryBannerMs);
+    QTRY_VERIFY(!reel.view()->entryBanner()->isVisible());
+
+    BoardFixture horse{Screen::HorseRaceGame};
+    QVERIFY(!horse.view()->entryBanner()->isVisible());
+}
+
 void TestPlainBoard::rendersEveryStateWithoutWarnings_data() {
     QTest::addColumn<int>("game");
     QTest::addColumn<QString>("state");
@@ -436,6 +448,7 @@ void TestPlainBoard::rendersEveryStateWithoutWarnings() {
     BoardFixture f{Screen(game)};
     PlainBoardView* view = f.view();
     QVERIFY(view);
+    f.fakes.scheduler.advance(f.profile().entryBannerMs);  // past the reel's entry banner
     BettingBoard& board = f.board();
     if (state != QStringLiteral("open")) {
         board.selectChip(whole(50));
@@ -467,8 +480,11 @@ void TestPlainBoard::rendersEveryStateWithoutWarnings() {
     }
     QTest::qWait(400);  // fades settle
 
-    const QImage image =
-        grabStage(f.stage(), QStringLiteral("plainboard-%1-%2").arg(game).arg(state));
+    const QImage image = grabStage(
+        f.stage(),
+        QStringLiteral("plainboard-%1-%2")
+            .arg(QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0),
+                 state));
     QCOMPARE(image.size(), QSize(1366, 768));
     QVERIFY(!isBlank(image));
     QVERIFY2(capture.warnings().isEmpty(), qPrintable(capture.warnings().join(QLatin1Char('\n'))));

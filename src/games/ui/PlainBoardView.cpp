@@ -460,6 +460,22 @@ void PlainBoardView::buildOverlays() {
             [box = m_messageBox] { fade(box, false); });
     connect(&messages.box, &MessageBox::shown, this, &PlainBoardView::showMessageBox);
 
+    // The game's entry banner (the reel's rules in a line), for the moment the round shows it.
+    const QSizeF bannerSize(600, 120);
+    m_entryBanner = new PanelItem(QRectF(QPointF(), bannerSize), this);
+    m_entryBanner->setPos(kBoardPanel.center().x() - bannerSize.width() / 2,
+                          kBoardPanel.center().y() - bannerSize.height() / 2 + 24);
+    m_entryBanner->setObjectName(QStringLiteral("entryBanner"));
+    m_entryBanner->setZValue(28);
+    m_entryBanner->setAcceptedMouseButtons(Qt::NoButton);
+    auto* bannerText =
+        new LabelItem(QRectF(kPad, 12, bannerSize.width() - 2 * kPad, 96), theme::figureFont(72),
+                      theme::gold(), Qt::AlignCenter, m_entryBanner);
+    bannerText->bind(&m_round.entryBanner());
+    m_entryBanner->setVisible(!m_round.entryBanner().text().isEmpty());
+    connect(&m_round.entryBanner(), &TextValue::textChanged, m_entryBanner,
+            [banner = m_entryBanner](const QString& text) { fade(banner, !text.isEmpty()); });
+
     // The wheel's insufficient-balance pop-up with its OK button.
     const QSizeF lowSize(440, 184);
     m_lowBalance = new PanelItem(QRectF(QPointF(), lowSize), this);

@@ -50,6 +50,7 @@ public:
     LabelItem* messageBoxText() const { return m_messageBoxText; }
     PanelItem* winPopup() const { return m_winPopup; }
     PanelItem* lowBalancePopup() const { return m_lowBalance; }
+    PanelItem* entryBanner() const { return m_entryBanner; }
     HistoryStripItem* historyStrip() const { return m_history; }
     ClaimBoxItem* claimBox() const { return m_claimBox; }
 
@@ -87,6 +88,7 @@ private:
     LabelItem* m_messageBoxText = nullptr;
     PanelItem* m_winPopup = nullptr;
     PanelItem* m_lowBalance = nullptr;
+    PanelItem* m_entryBanner = nullptr;
     HistoryStripItem* m_history = nullptr;
     ClaimBoxItem* m_claimBox = nullptr;
     QTimer m_messageBoxHold;
