@@ -23,6 +23,17 @@ void ButtonItem::setText(const QString& text) {
     }
 }
 
+namespace {
+// How far the lit glow reaches beyond the face: three outlines 1.5 apart, a 2-unit pen.
+constexpr qreal kGlowReach = 3 * 1.5 + 1 + 1;
+}  // namespace
+
+QRectF ButtonItem::boundingRect() const {
+    // The glow must lie inside the item, or a repaint leaves its old pixels behind.
+    return hitRect().united(
+        visualRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach));
+}
+
 bool ButtonItem::isLit() const {
     if (auto* toggle = qobject_cast<Toggle*>(action()))
         return toggle->isOn();

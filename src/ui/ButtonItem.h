@@ -24,6 +24,8 @@ public:
     void setText(const QString& text);
     bool isLit() const;
 
+    QRectF boundingRect() const override;
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:

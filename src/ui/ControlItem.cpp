@@ -32,6 +32,10 @@ void ControlItem::setSize(const QSizeF& size) {
 }
 
 QRectF ControlItem::boundingRect() const {
+    return hitRect();
+}
+
+QRectF ControlItem::hitRect() const {
     // Grow a small control's hit area around its centre to at least 48 x 48 units.
     QRectF rect = visualRect();
     const qreal growX = qMax<qreal>(0, (theme::kMinHit - rect.width()) / 2);
@@ -41,7 +45,7 @@ QRectF ControlItem::boundingRect() const {
 
 QPainterPath ControlItem::shape() const {
     QPainterPath path;
-    path.addRect(boundingRect());
+    path.addRect(hitRect());
     return path;
 }
 
@@ -74,11 +78,11 @@ void ControlItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void ControlItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
-    setPressed(isArmed() && boundingRect().contains(event->pos()));
+    setPressed(isArmed() && hitRect().contains(event->pos()));
 }
 
 void ControlItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
-    const bool inside = boundingRect().contains(event->pos());
+    const bool inside = hitRect().contains(event->pos());
     const bool wasPressed = m_pressed;
     setPressed(false);
     if (event->button() == Qt::LeftButton && inside && wasPressed && m_action) {

@@ -23,6 +23,9 @@ public:
     void setSize(const QSizeF& size);
     // The visible part, in item coordinates; the hit area may extend beyond it.
     QRectF visualRect() const { return QRectF(QPointF(0, 0), m_size); }
+    // Where a press counts: the visible part, grown to a finger's size. A look that paints beyond
+    // it (a glow) widens boundingRect() only, never the hit area.
+    QRectF hitRect() const;
 
     Action* action() const { return m_action; }
     bool isArmed() const;

@@ -64,12 +64,12 @@ ChipItem::ChipItem(Toggle* chip, int value, qreal diameter, QGraphicsItem* paren
 }
 
 QRectF ChipItem::boundingRect() const {
-    return ControlItem::boundingRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach);
+    return hitRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach);
 }
 
 QPainterPath ChipItem::shape() const {
     QPainterPath path;
-    path.addRect(ControlItem::boundingRect());
+    path.addRect(hitRect());
     return path;
 }
 

@@ -26,13 +26,13 @@ constexpr qreal kGlowReach = 6;
 }  // namespace
 
 QRectF PositionItem::boundingRect() const {
-    return BoardButtonItem::boundingRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach,
-                                                    kGlowReach);
+    return BoardButtonItem::boundingRect().united(
+        visualRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach));
 }
 
 QPainterPath PositionItem::shape() const {
     QPainterPath path;
-    path.addRect(BoardButtonItem::boundingRect());
+    path.addRect(hitRect());
     return path;
 }
 
