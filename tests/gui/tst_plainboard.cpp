@@ -111,6 +111,7 @@ private slots:
     void commandsLightAsTheModelSays();
     void togglesReachTheSettings();
     void claimBoxClaimsTheTypedTicket();
+    void reelClaimPopupShowsThePaidPoints();
     void clockTurnsRedWithTheRound();
     void messageBoxShowsForAMomentThenFades();
     void entryBannerShowsOnEntryOnly();
@@ -379,6 +380,31 @@ void TestPlainBoard::claimBoxClaimsTheTypedTicket() {
     QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/claimbet")), 1);
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("unique_id")),
              QStringLiteral("16T0815"));
+}
+
+void TestPlainBoard::reelClaimPopupShowsThePaidPoints() {
+    BoardFixture f{Screen::ReelGame};
+    PanelItem* popup = f.view()->claimPopup();
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+    ClaimBoxItem* box = f.view()->claimBox();
+    f.click(box->input());
+    QTest::keyClicks(f.stage().viewport(), QStringLiteral("32T77"));
+    f.click(box->claimButton());
+    f.fakes.transport.reply(-1, QJsonObject{{QStringLiteral("status"), true},
+                                            {QStringLiteral("usercredit"), 1200},
+                                            {QStringLiteral("totalwon"), 110}});
+    QTRY_VERIFY(popup->isVisible());
+    LabelItem* amount = nullptr;
+    for (QGraphicsItem* child : popup->childItems()) {
+        auto* label = qobject_cast<LabelItem*>(child->toGraphicsObject());
+        if (label && label->objectName() == QStringLiteral("claimAmount"))
+            amount = label;
+    }
+    QVERIFY(amount);
+    QCOMPARE(amount->text(), QStringLiteral("110"));
+    f.fakes.scheduler.advance(2000);
+    QTRY_VERIFY(!popup->isVisible());
 }
 
 void TestPlainBoard::clockTurnsRedWithTheRound() {

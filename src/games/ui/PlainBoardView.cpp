@@ -16,6 +16,7 @@
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
 #include "games/ui/PositionItem.h"
+#include "tickets/TicketOperations.h"
 #include "tickets/ui/ClaimBoxItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
@@ -440,6 +441,30 @@ void PlainBoardView::buildOverlays() {
     m_winPopup->setVisible(m_round.winPopup().isShown());
     connect(&m_round.winPopup(), &Visibility::shownChanged, m_winPopup,
             [popup = m_winPopup](bool shown) { fade(popup, shown, shown ? 200 : 150); });
+
+    // The reel's claim pop-up: the points a claim paid out, for a moment after its reply.
+    if (m_round.profile().screen == Screen::ReelGame) {
+        TicketOperations& operations = m_round.shell().ticketOperations(Screen::ReelGame);
+        const QSizeF claimSize(400, 176);
+        m_claimPopup = new PanelItem(QRectF(QPointF(), claimSize), this);
+        m_claimPopup->setPos(kBoardPanel.center().x() - claimSize.width() / 2,
+                             kBoardPanel.top() + 80);
+        m_claimPopup->setObjectName(QStringLiteral("claimPopup"));
+        m_claimPopup->setZValue(22);
+        m_claimPopup->setAcceptedMouseButtons(Qt::NoButton);
+        auto* claimTitle = new LabelItem(QRectF(kPad, 20, claimSize.width() - 2 * kPad, 28),
+                                         theme::uiFont(theme::kTitleSize, QFont::Bold),
+                                         theme::information(), Qt::AlignCenter, m_claimPopup);
+        claimTitle->setText(QStringLiteral("CLAIMED"));
+        auto* claimAmount =
+            new LabelItem(QRectF(kPad, 56, claimSize.width() - 2 * kPad, 96), theme::figureFont(88),
+                          theme::gold(), Qt::AlignCenter, m_claimPopup);
+        claimAmount->bind(&operations.claimPopupAmount());
+        claimAmount->setObjectName(QStringLiteral("claimAmount"));
+        m_claimPopup->setVisible(operations.claimPopup().isShown());
+        connect(&operations.claimPopup(), &Visibility::shownChanged, m_claimPopup,
+                [popup = m_claimPopup](bool shown) { fade(popup, shown, shown ? 200 : 150); });
+    }
 
     // The message box: one text for a moment, then it fades.
     const QSizeF boxSize(560, 104);

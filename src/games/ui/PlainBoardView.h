@@ -49,6 +49,7 @@ public:
     PanelItem* messageBox() const { return m_messageBox; }
     LabelItem* messageBoxText() const { return m_messageBoxText; }
     PanelItem* winPopup() const { return m_winPopup; }
+    PanelItem* claimPopup() const { return m_claimPopup; }
     PanelItem* lowBalancePopup() const { return m_lowBalance; }
     PanelItem* entryBanner() const { return m_entryBanner; }
     HistoryStripItem* historyStrip() const { return m_history; }
@@ -87,6 +88,7 @@ private:
     PanelItem* m_messageBox = nullptr;
     LabelItem* m_messageBoxText = nullptr;
     PanelItem* m_winPopup = nullptr;
+    PanelItem* m_claimPopup = nullptr;
     PanelItem* m_lowBalance = nullptr;
     PanelItem* m_entryBanner = nullptr;
     HistoryStripItem* m_history = nullptr;
