@@ -1,6 +1,8 @@
-// Paints the wheel screen's stage at 1366 x 768 with software rendering: first a static scene
-// repainted whole, then every frame of a full spin, and prints the medians and 99th percentiles of
-// both. Run under Xvfb (or QT_QPA_PLATFORM=offscreen) with the window at the terminal's size.
+// Frame time of the wheel screen in the terminal's window at 1366 x 768 with software rendering:
+// first the whole stage repainted at rest, then every display frame of five spins as the terminal
+// paints them (the frame's step, then the repaint of what changed), in one run. Prints medians,
+// 99th percentiles and the frames over one 60 Hz period. Run under Xvfb or
+// QT_QPA_PLATFORM=offscreen; the round runs on the test fakes, so no server is needed.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -8,52 +10,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "games/wheel/WheelSpin.h"
-#include "games/wheel/ui/ChipPileItem.h"
+#include "ShellFixture.h"
+#include "app/ui/TerminalWindow.h"
+#include "games/wheel/WheelGame.h"
 #include "games/wheel/ui/TurningArtworkItem.h"
-#include "games/wheel/ui/WheelHistoryStripItem.h"
 #include "games/wheel/ui/WheelItem.h"
-#include "platform/FrameClock.h"
-#include "platform/SoundBoard.h"
-#include "platform/qt/QtScheduler.h"
-#include "ui/ArtworkItem.h"
-#include "ui/ScreenView.h"
 #include "ui/Stage.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-
-// Frames on demand, so each frame is painted and timed on its own.
-class ManualFrames : public FrameClock {
-public:
-    struct Control : TimerHandle::Control {
-        explicit Control(ManualFrames& owner) : owner(owner) {}
-        void cancel() override { owner.m_step = nullptr; }
-        bool isActive() const override { return bool(owner.m_step); }
-        ManualFrames& owner;
-    };
-    TimerHandle onFrame(std::function<void(Millis)> step) override {
-        m_step = std::move(step);
-        return TimerHandle(std::make_unique<Control>(*this));
-    }
-    void frame(Millis t) {
-        if (auto step = m_step)
-            step(t);
-    }
-
-private:
-    std::function<void(Millis)> m_step;
-};
-
-class SilentSounds : public SoundBoard {
-public:
-    void load(const QList<SoundRole>&) override {}
-    void stopAll() override {}
-
-protected:
-    void playSound(SoundRole, int) override {}
-};
 
 struct Figures {
     double median = 0;
@@ -70,45 +37,54 @@ Figures figures(std::vector<double> ms) {
     return f;
 }
 
+// Counts the paints of the stage's viewport, so a frame is timed until its repaint is done.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    QRect lastArea;
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            lastArea = region.boundingRect();
+            for (const QRect& r : region)
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QtScheduler scheduler;
-    ManualFrames frames;
-    SilentSounds sounds;
-    wheel::WheelSpin spin(scheduler, frames, sounds);
-
-    Stage stage(Stage::Mode::Windowed);
-    auto* screen = new ScreenView;
-    stage.stageScene()->addItem(screen);
-    auto* wheelItem = new wheel::WheelItem(spin, screen);
-    wheelItem->setPos(288, 424);
-    wheel::WheelHistoryLists lists;
-    for (int i = 0; i < 10; ++i) {
-        lists.results << QString::number((i * 3) % 10);
-        lists.times << QStringLiteral("10:%1").arg(i * 2, 2, 10, QLatin1Char('0'));
-        lists.bonuses << (i % 4 == 0 ? QStringLiteral("3") : QStringLiteral("1"));
-    }
-    spin.enter(4, lists);
-    new wheel::WheelHistoryStripItem(spin.history(), spin.animator(), 122, screen);
-    // The board's numbers with piles and the chip row, as on the wheel screen.
-    for (int n = 0; n < 10; ++n) {
-        new ArtworkItem(
-            QStringLiteral(":/assets/wheel/face-") + QString::number(n) + QStringLiteral(".svg"),
-            QString(), QRectF(568 + (n % 5) * 132, 192 + (n / 5) * 124, 120, 112), screen);
-        auto* pile = new wheel::ChipPileItem(screen);
-        pile->setPos(568 + (n % 5) * 132 + 96, 192 + (n / 5) * 124 + 104);
-        pile->setStake(Points::whole(10 + 110 * n));
-    }
-    const int chips[] = {1, 2, 5, 10, 50, 100, 500};
-    for (int i = 0; i < 7; ++i) {
-        new ArtworkItem(wheel::ChipPileItem::chipArtwork(chips[i]), QString(),
-                        QRectF(574 + i * 94, 522, 72, 72), screen);
-    }
+    ShellFixture f;
+    wheel::WheelGame& game = f.shell->wheelGame();
+    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    Stage& stage = window.stage();
+    f.toLobby();
+    f.toGame(Screen::WheelGame, 20);
+    // Stakes on every number, so each pile shows chips.
+    for (int n = 0; n < 10; ++n)
+        f.place(Screen::WheelGame, n, 1 + n % 4);
     stage.resize(1366, 768);
     stage.show();
-    for (int i = 0; i < 10; ++i) {
+    wheel::WheelItem* wheelItem = nullptr;
+    const QList<QGraphicsItem*> items = stage.stageScene()->items();
+    for (QGraphicsItem* item : items) {
+        if (auto* found = dynamic_cast<wheel::WheelItem*>(item))
+            wheelItem = found;
+    }
+    if (!wheelItem) {
+        QTextStream(stderr) << "no wheel on the stage\n";
+        return 1;
+    }
+    PaintCounter counter;
+    stage.viewport()->installEventFilter(&counter);
+    for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
         stage.viewport()->repaint();  // warm the artwork cache
     }
@@ -123,26 +99,45 @@ int main(int argc, char** argv) {
 
     std::vector<double> spinning;
     int missed = 0;
+    int unpainted = 0;
+    qint64 spinPixels = 0;
+    qint64 restPixels = 0;
+    const qint64 pixelsBefore = counter.pixels;
     for (int round = 0; round < 5; ++round) {
         wheel::WheelDrawResult result;
         result.winNumber = (round * 7) % 10;
-        result.history = lists;
-        spin.startSpin(result);
-        qint64 t = 0;
-        while (spin.isSpinning()) {
-            t += 16;
+        result.bonus = round % 2 ? 3 : 1;
+        game.spin().startSpin(result);
+        QApplication::processEvents();
+        qint64 frame = 0;
+        while (game.spin().isSpinning()) {
+            ++frame;
+            const int paintsBefore = counter.paints;
             clock.start();
-            frames.frame(Millis(t));
-            QApplication::processEvents();
-            stage.viewport()->repaint();
+            f.fakes.frames.frame(Millis(frame * 1000 / 60));
+            for (int i = 0; i < 10 && counter.paints == paintsBefore; ++i)
+                QApplication::processEvents();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
+            if (counter.paints == paintsBefore)
+                ++unpainted;
             spinning.push_back(ms);
             if (ms > 1000.0 / 60.0)
                 ++missed;
         }
-        spin.resetDisplays();
-        spin.hideResultDisplays();
+        // The stop's own animations (glow, centre result, the strip's slide and marker) run out
+        // untimed: the next spin comes a round later.
+        const qint64 pixelsSpun = counter.pixels;
+        for (int i = 0; i < 180; ++i) {
+            ++frame;
+            f.fakes.frames.frame(Millis(frame * 1000 / 60));
+            QApplication::processEvents();
+        }
+        game.spin().resetDisplays();
+        game.spin().hideResultDisplays();
+        QApplication::processEvents();
+        restPixels += counter.pixels - pixelsSpun;
     }
+    spinPixels = counter.pixels - pixelsBefore - restPixels;
 
     const Figures a = figures(still);
     const Figures b = figures(spinning);
@@ -150,9 +145,14 @@ int main(int argc, char** argv) {
     out << "static full-stage repaint: median " << a.median << " ms, p99 " << a.p99 << " ms, worst "
         << a.worst << " ms (" << still.size() << " repaints)\n";
     out << "spin frame:                median " << b.median << " ms, p99 " << b.p99 << " ms, worst "
-        << b.worst << " ms (" << spinning.size() << " frames)\n";
+        << b.worst << " ms (" << spinning.size() << " frames, " << unpainted
+        << " without a repaint)\n";
     out << "p99 ratio spin/static: " << b.p99 / a.p99 << " (target at most 1.5)\n";
     out << "frames over 16.7 ms: " << missed << "\n";
-    out << "wheel face renders: " << wheelItem->face()->renders() << "\n";
+    out << "repainted per spin frame: "
+        << double(spinPixels) / double(std::max<size_t>(1, spinning.size())) / 1000.0 << " kpx of "
+        << 1366 * 768 / 1000 << " kpx\n";
+    out << "wheel face renders: " << wheelItem->face()->renders() << " (" << items.size()
+        << " items on the stage)\n";
     return 0;
 }

@@ -53,6 +53,19 @@ struct WheelStage {
     }
 };
 
+// The regions of the viewport's paints.
+class PaintRecorder : public QObject {
+public:
+    QList<QRect> areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            areas.append(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        return false;
+    }
+};
+
 }  // namespace
 
 class TestWheelItems : public QObject {
@@ -62,6 +75,7 @@ private slots:
     void numberUnderThePointer_data();
     void numberUnderThePointer();
     void turningNeverRendersTheArtworkAgain();
+    void spinFramesRepaintOnlyTheWheel();
     void bannerStatesLookApart();
     void chipPileOfAStake_data();
     void chipPileOfAStake();
@@ -116,6 +130,50 @@ void TestWheelItems::turningNeverRendersTheArtworkAgain() {
         s.frame();
     QCOMPARE(s.wheel->faceRotation(), 180.0);
     grabStage(s.stage, QStringLiteral("wheel-at-rest-9"));
+}
+
+// A frame of the spin repaints the wheel's square and nothing else: not the larger box around the
+// turned face, not the strip or the banner that follow the same frames.
+void TestWheelItems::spinFramesRepaintOnlyTheWheel() {
+    WheelStage s;
+    WheelHistoryLists lists{{QStringLiteral("3"), QStringLiteral("7")},
+                            {QStringLiteral("10:18"), QStringLiteral("10:16")},
+                            {QStringLiteral("1"), QStringLiteral("2")}};
+    s.spin.enter(3, lists);
+    s.stage.stageScene()->addItem(
+        new WheelHistoryStripItem(s.spin.history(), s.spin.animator(), 122));
+    MessageBanner banner;
+    AnimatedDisplay entrance(Millis(250), AnimatedDisplay::Kind::Once);
+    s.spin.animator().add(entrance);
+    auto* bannerItem = new WheelBannerItem(banner, entrance, s.spin.animator());
+    bannerItem->setPos(48, 688);
+    s.stage.stageScene()->addItem(bannerItem);
+    banner.play(BannerState::NoMore);
+    for (int i = 0; i < 90; ++i) {  // the strip's marker and the banner's entrance run out
+        s.frame();
+        QApplication::processEvents();
+    }
+
+    PaintRecorder recorder;
+    s.stage.viewport()->installEventFilter(&recorder);
+    WheelDrawResult result;
+    result.winNumber = 6;
+    s.spin.startSpin(result);
+    // The wheel's square on the viewport, with the view's margin of two pixels.
+    const QRect square = s.stage.mapFromScene(s.wheel->mapRectToScene(QRectF(-250, -250, 500, 500)))
+                             .boundingRect()
+                             .adjusted(-3, -3, 3, 3);
+    for (int i = 0; i < 40; ++i) {
+        s.frame();
+        QApplication::processEvents();
+    }
+    QVERIFY(recorder.areas.size() >= 30);
+    for (const QRect& area : std::as_const(recorder.areas))
+        QVERIFY2(square.contains(area), qPrintable(QStringLiteral("repainted %1,%2 %3x%4")
+                                                       .arg(area.x())
+                                                       .arg(area.y())
+                                                       .arg(area.width())
+                                                       .arg(area.height())));
 }
 
 void TestWheelItems::bannerStatesLookApart() {

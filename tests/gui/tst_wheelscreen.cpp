@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 
 #include "GuiTestSupport.h"
 #include "ShellFixture.h"
@@ -9,8 +10,11 @@
 #include "games/wheel/ui/ChipPileItem.h"
 #include "games/wheel/ui/WheelNumberItem.h"
 #include "games/wheel/ui/WheelScreenView.h"
+#include "tickets/ClaimBox.h"
+#include "tickets/ui/ClaimBoxItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/ControlItem.h"
+#include "ui/TextInputItem.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -54,6 +58,8 @@ private slots:
     void oddThenBetSendsTheBoard();
     void commandsShowByTheirRules();
     void screenRenders();
+    void entryBannerComesIn();
+    void claimBoxClaimsTheTypedTicket();
 };
 
 void TestWheelScreen::chipThenNumberLeftAndRight() {
@@ -133,6 +139,31 @@ void TestWheelScreen::screenRenders() {
     clickOn(f.stage, f.item(QStringLiteral("number 8")));
     const QImage image = grabStage(f.stage, QStringLiteral("wheel-screen"));
     QVERIFY(!isBlank(image));
+}
+
+// The round's set-up plays the entry banner before the wheel's own set-up runs; the banner must
+// still come in on the frames that follow, not stay faded at its first state.
+void TestWheelScreen::entryBannerComesIn() {
+    WheelScreenFixture f;
+    QCOMPARE(f.round(Screen::WheelGame).messages().banner.state(), BannerState::PlaceChip);
+    auto* banner = f.item(QStringLiteral("banner"));
+    QVERIFY(banner && banner->isVisible());
+    for (int i = 1; i <= 30; ++i)
+        f.fakes.frames.frame(Millis(16 * i));
+    QCOMPARE(banner->opacity(), 1.0);
+    QCOMPARE(banner->transform(), QTransform());
+}
+
+void TestWheelScreen::claimBoxClaimsTheTypedTicket() {
+    WheelScreenFixture f;
+    auto* box = f.item<ClaimBoxItem>(QStringLiteral("claimBox"));
+    QVERIFY(box && box->isVisible());
+    // A scanner types into the input; the shell's claim box of the wheel holds the text.
+    QTest::keyClicks(box->input()->lineEdit(), QStringLiteral("558120"));
+    QCOMPARE(f.shell->claimBox(Screen::WheelGame).ticketId().text(), QStringLiteral("558120"));
+    clickOn(f.stage, box->claimButton());
+    QCOMPARE(f.countOf(QStringLiteral("/game/claimbet")), 1);
+    QCOMPARE(f.fakes.transport.last().field(QStringLiteral("unique_id")), QStringLiteral("558120"));
 }
 
 VELMORA_GUI_TEST_MAIN(TestWheelScreen)

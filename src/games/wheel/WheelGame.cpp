@@ -63,6 +63,12 @@ void WheelGame::enter() {
     if (!state.historyResults.isEmpty() || !state.historyTimes.isEmpty())
         history = WheelHistoryLists{state.historyResults, state.historyTimes, state.historyBonuses};
     m_winShow.stop();
+    // The round's set-up, which runs first, has played the entry banner; its entrance needs the
+    // frames that the stop above let go.
+    if (m_round.messages().banner.state() != BannerState::Hidden) {
+        m_winShow.bannerIn().show();
+        m_winShow.bannerIn().play();
+    }
     m_spin.enter(last, history);
 }
 

@@ -16,8 +16,15 @@ TurningArtworkItem::TurningArtworkItem(QString file, QString element, qreal diam
     setCacheMode(NoCache);
 }
 
+void TurningArtworkItem::setAngle(qreal degrees) {
+    if (degrees == m_angle)
+        return;
+    m_angle = degrees;
+    update();
+}
+
 void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    // The scale of the painter without its rotation: the root of the determinant stays the same
+    // The scale of the painter without any rotation: the root of the determinant stays the same
     // at every angle.
     const QTransform t = painter->worldTransform();
     const qreal scale = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
@@ -29,6 +36,8 @@ void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
     if (m_pixmap.isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_angle != 0)
+        painter->rotate(m_angle);
     painter->drawPixmap(m_rect, m_pixmap, QRectF(m_pixmap.rect()));
 }
 

@@ -19,7 +19,14 @@ WheelBannerItem::WheelBannerItem(MessageBanner& banner, AnimatedDisplay& entranc
         m_entrance.play();
         follow();
     });
-    connect(&animator, &FrameAnimator::frame, this, &WheelBannerItem::follow);
+    // Only its entrance moves it: the frames of the spin and of others leave it alone. One more
+    // frame after the entrance ends puts it at rest.
+    connect(&animator, &FrameAnimator::frame, this, [this](Millis frameTime) {
+        const bool running = m_entrance.wantsFrames(frameTime);
+        if (running || m_entering)
+            follow();
+        m_entering = running;
+    });
     follow();
 }
 

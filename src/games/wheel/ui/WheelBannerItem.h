@@ -34,6 +34,7 @@ private:
     MessageBanner& m_banner;
     AnimatedDisplay& m_entrance;
     FrameAnimator& m_animator;
+    bool m_entering = false;
 };
 
 }  // namespace velmora::wheel

@@ -9,12 +9,24 @@
 
 namespace velmora::wheel {
 
+namespace {
+// Where the marker can be: at the first box's left edge, nudged up to 6 units further left.
+constexpr QRectF kMarkerArea(-20, WheelHistoryStripItem::kBoxHeight / 2 - 11, 20, 22);
+}  // namespace
+
 WheelHistoryStripItem::WheelHistoryStripItem(WheelHistoryStrip& strip, FrameAnimator& animator,
                                              qreal top, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_strip(strip), m_animator(animator), m_top(top) {
     setAcceptedMouseButtons(Qt::NoButton);
     connect(&strip, &WheelHistoryStrip::changed, this, &WheelHistoryStripItem::follow);
-    connect(&animator, &FrameAnimator::frame, this, [this] { update(); });
+    // Of the strip only the marker moves on the frames of others (the spin's, say): the slide and
+    // the refill come through changed(). One more frame after the marker ends draws it at rest.
+    connect(&animator, &FrameAnimator::frame, this, [this](Millis frameTime) {
+        const bool running = m_strip.marker().wantsFrames(frameTime);
+        if (running || m_markerMoving)
+            update(kMarkerArea);
+        m_markerMoving = running;
+    });
     follow();
 }
 

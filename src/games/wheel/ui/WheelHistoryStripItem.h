@@ -29,6 +29,7 @@ private:
     WheelHistoryStrip& m_strip;
     FrameAnimator& m_animator;
     qreal m_top;
+    bool m_markerMoving = false;
 };
 
 }  // namespace velmora::wheel

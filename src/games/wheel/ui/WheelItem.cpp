@@ -84,10 +84,9 @@ WheelItem::WheelItem(WheelSpin& spin, QGraphicsItem* parent)
     m_face = new TurningArtworkItem(kWheelArt, QString(), kDiameter, this);
     m_face->setObjectName(QStringLiteral("wheelFace"));
     for (int n = 0; n < kNumberCount; ++n) {
-        // Each highlight sits on its number's wedge and turns with the face.
+        // Each highlight sits on its number's wedge and turns with the face (refresh).
         auto* highlight = new ArtworkItem(QStringLiteral(":/assets/wheel/highlight.svg"), QString(),
-                                          QRectF(-250, -250, 500, 500), m_face);
-        highlight->setRotation(36.0 * n - 144.0);
+                                          QRectF(-250, -250, 500, 500), this);
         highlight->setVisible(false);
         m_highlights[n] = highlight;
     }
@@ -116,12 +115,12 @@ QRectF WheelItem::boundingRect() const {
 }
 
 qreal WheelItem::faceRotation() const {
-    return m_face->rotation();
+    return m_face->angle();
 }
 
 void WheelItem::refresh() {
     const Millis now = m_spin.animator().frameTime();
-    m_face->setRotation(m_spin.angle());
+    m_face->setAngle(m_spin.angle());
 
     AnimatedDisplay& glow = m_spin.glow();
     m_glow->setVisible(glow.isShown());
@@ -130,7 +129,7 @@ void WheelItem::refresh() {
 
     AnimatedDisplay& turning = m_spin.centreSpin();
     m_centreSpin->setVisible(turning.isShown());
-    m_centreSpin->setRotation(turning.progress(now) * 360.0);
+    m_centreSpin->setAngle(turning.progress(now) * 360.0);
 
     AnimatedDisplay& result = m_spin.centreResult();
     m_centreResult->setVisible(result.isShown());
@@ -148,8 +147,10 @@ void WheelItem::refresh() {
         const double p = highlight.progress(now);
         const bool lit = highlight.isRunning() && p < 1;
         m_highlights[n]->setVisible(lit);
-        if (lit)
+        if (lit) {
+            m_highlights[n]->setRotation(m_spin.angle() + 36.0 * n - 144.0);
             m_highlights[n]->setOpacity(0.35 + 0.65 * std::abs(std::cos(p * 3 * M_PI)));
+        }
     }
 }
 

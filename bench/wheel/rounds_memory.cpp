@@ -1,0 +1,140 @@
+// Resident memory of the terminal on the wheel screen over 100 whole rounds. The terminal's window
+// shows the wheel screen and paints every frame; the rounds run on the test fakes in virtual time,
+// compressed: each round's clock jumps through its quiet seconds a second at a time, the spin's
+// 181 frames run at 60 Hz and the rest, the win pop-up and the strip's slide at ten frames a
+// second, each frame painted. Every round buys a ticket on all ten numbers (printed to the fake
+// printer) and wins. Prints the resident size after rounds 1, 50 and 100. Run under Xvfb or
+// QT_QPA_PLATFORM=offscreen.
+
+#include <malloc.h>
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include "ShellFixture.h"
+#include "app/ui/TerminalWindow.h"
+#include "games/wheel/WheelGame.h"
+#include "ui/Stage.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// VmRSS of /proc/self/status, in kB. With trimmed, the heap's free pages go back to the system
+// first, so what remains is memory in use rather than the allocator's spare room.
+qint64 residentKb(bool trimmed = false) {
+    if (trimmed)
+        malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The fakes record every request, print and sound; a real terminal keeps none of them, so
+    // each round ends by emptying those records.
+    ShellFixture f;
+    wheel::WheelGame& game = f.shell->wheelGame();
+    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    window.stage().resize(1366, 768);
+    window.stage().show();
+    f.toLobby();
+    f.toGame(Screen::WheelGame, 20);
+    GameRound& round = f.round(Screen::WheelGame);
+    BettingBoard& board = round.board();
+
+    QTextStream out(stdout);
+    qint64 frameTime = 0;
+    // Time and frames together, each frame painted: at 60 Hz through the spin, ten a second
+    // through the calmer animations around it (their states follow the frame time, not a count).
+    const auto frames = [&](int count, qint64 stepMs = 0) {
+        for (int i = 0; i < count; ++i) {
+            const qint64 next =
+                stepMs > 0 ? frameTime + stepMs : frameTime + 1000 / 60 + (i % 3 == 0 ? 1 : 0);
+            f.fakes.scheduler.advance(Millis(next - frameTime));
+            frameTime = next;
+            f.fakes.frames.frame(Millis(frameTime));
+            QApplication::processEvents();
+        }
+    };
+    const auto seconds = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            f.fakes.scheduler.advance(Millis(1000));
+            frameTime += 1000;
+            QApplication::processEvents();
+        }
+    };
+
+    qint64 at1 = 0;
+    qint64 at50 = 0;
+    int bought = 0;
+    int requests = 0;
+    int won = 0;
+    const int rounds =
+        qEnvironmentVariableIntValue("ROUNDS") > 0 ? qEnvironmentVariableIntValue("ROUNDS") : 100;
+    qint64 trimmed50 = 0;
+    for (int n = 1; n <= rounds; ++n) {
+        if (round.isBettingOpen() && round.timeRemaining() > 12) {
+            board.group(0).press();
+            board.group(1).press();
+            board.betCommand().press();
+            frames(2);
+            f.replyTo(QStringLiteral("/game/playbet"),
+                      ticketReply(QStringLiteral("T-") + QString::number(n), 5000));
+            frames(5, 100);
+            ++bought;
+        }
+        f.runTo(Screen::WheelGame, 6);
+        seconds(1);  // the fetch at 5 s
+        f.replyTo(QStringLiteral("/game/drawbet"),
+                  drawReply(Screen::WheelGame, n % 10, 90, 5000 + n, n % 4 == 0 ? 3 : 1));
+        seconds(4);
+        for (int i = 0; i < 30 && !game.spin().isSpinning(); ++i)
+            frames(1, 100);  // to the round's end
+        if (!game.spin().isSpinning()) {
+            out << "round " << n << ": the wheel did not turn\n";
+            return 1;
+        }
+        while (game.spin().isSpinning())
+            frames(1);
+        frames(25, 100);  // the rest before the win, the strip's slide
+        if (round.winPopup().isShown())
+            ++won;
+        frames(45, 100);  // the pop-up, then the board opens again
+        if (!round.isBettingOpen()) {
+            out << "round " << n << ": betting did not open again\n";
+            return 1;
+        }
+        requests += f.fakes.transport.count();
+        f.fakes.transport.clear();
+        f.fakes.printer.jobs.clear();
+        f.fakes.sounds.plays.clear();
+        if (n == 1)
+            at1 = residentKb();
+        if (n == 50) {
+            at50 = residentKb();
+            trimmed50 = residentKb(true);
+        }
+    }
+    const qint64 at100 = residentKb();
+    const qint64 trimmed100 = residentKb(true);
+    out << rounds << " rounds (" << bought << " tickets, " << won << " win pop-ups), " << requests
+        << " requests\n";
+    out << "resident after round 1: " << at1 / 1024.0 << " MB, after 50: " << at50 / 1024.0
+        << " MB, at the end: " << at100 / 1024.0 << " MB\n";
+    out << "growth from round 50 to the end: " << (at100 - at50) / 1024.0 << " MB\n";
+    out << "with the heap's free pages returned: after 50: " << trimmed50 / 1024.0
+        << " MB, at the end: " << trimmed100 / 1024.0
+        << " MB, growth: " << (trimmed100 - trimmed50) / 1024.0 << " MB\n";
+    return 0;
+}
