@@ -7,8 +7,10 @@
 // QT_QPA_PLATFORM=offscreen.
 
 #include <malloc.h>
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsObject>
 #include <QTextStream>
 
 #include "ShellFixture.h"
@@ -54,6 +56,12 @@ int main(int argc, char** argv) {
     BettingBoard& board = round.board();
 
     QTextStream out(stdout);
+    // Outside a running event loop objects released with deleteLater() (a finished fade) stay
+    // until deferred deletions are sent; the terminal's own loop sends them as it goes.
+    const auto settle = [] {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     qint64 frameTime = 0;
     // Time and frames together, each frame painted: at 60 Hz through the spin, ten a second
     // through the calmer animations around it (their states follow the frame time, not a count).
@@ -64,14 +72,14 @@ int main(int argc, char** argv) {
             f.fakes.scheduler.advance(Millis(next - frameTime));
             frameTime = next;
             f.fakes.frames.frame(Millis(frameTime));
-            QApplication::processEvents();
+            settle();
         }
     };
     const auto seconds = [&](int count) {
         for (int i = 0; i < count; ++i) {
             f.fakes.scheduler.advance(Millis(1000));
             frameTime += 1000;
-            QApplication::processEvents();
+            settle();
         }
     };
 
@@ -83,8 +91,10 @@ int main(int argc, char** argv) {
     const int rounds =
         qEnvironmentVariableIntValue("ROUNDS") > 0 ? qEnvironmentVariableIntValue("ROUNDS") : 100;
     qint64 trimmed50 = 0;
+    // NO_TICKETS=1: rounds without a purchase, to tell the ticket's share of any growth.
+    const bool buy = !qEnvironmentVariableIsSet("NO_TICKETS");
     for (int n = 1; n <= rounds; ++n) {
-        if (round.isBettingOpen() && round.timeRemaining() > 12) {
+        if (buy && round.isBettingOpen() && round.timeRemaining() > 12) {
             board.group(0).press();
             board.group(1).press();
             board.betCommand().press();
@@ -127,9 +137,17 @@ int main(int argc, char** argv) {
         }
     }
     const qint64 at100 = residentKb();
+    // Animations still held by the stage's items: a fade that never ends keeps its object.
+    int animations = 0;
+    const QList<QGraphicsItem*> items = window.stage().stageScene()->items();
+    for (QGraphicsItem* item : items) {
+        if (QGraphicsObject* object = item->toGraphicsObject())
+            animations +=
+                int(object->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly).size());
+    }
     const qint64 trimmed100 = residentKb(true);
     out << rounds << " rounds (" << bought << " tickets, " << won << " win pop-ups), " << requests
-        << " requests\n";
+        << " requests; " << animations << " animations held by items\n";
     out << "resident after round 1: " << at1 / 1024.0 << " MB, after 50: " << at50 / 1024.0
         << " MB, at the end: " << at100 / 1024.0 << " MB\n";
     out << "growth from round 50 to the end: " << (at100 - at50) / 1024.0 << " MB\n";
