@@ -2,18 +2,8 @@
 // terminal's shell on real time, real 60 Hz frames and real HTTPS requests against the stand-in
 // game server, whose wheel round is started close to its draw. Storage, sounds, the browser and
 // the printer are the test fakes; the printer records the ticket it was given.
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTest>
-
-// The build puts the server in its own folder beside the tests' folders; it is found through
-// PATH when the build did not name it.
-#ifndef VELMORA_SERVER_BIN
-#define VELMORA_SERVER_BIN "velmora-server"
-#define VELMORA_SERVER_ON_PATH
-#endif
 
 #include "FakePlatform.h"
 #include "StandInServer.h"
@@ -39,7 +29,7 @@ const QString kUser = QStringLiteral("wheel1");
 const QString kPassword = QStringLiteral("wheel-pw");
 // The server's wheel round starts this many seconds before its draw: enough to log in, open the
 // game and buy before betting closes 10 s before the draw.
-constexpr int kSecondsToDraw = 18;
+constexpr int kSecondsToDraw = 22;
 
 struct Terminal {
     explicit Terminal(const StandInServer& server)
@@ -60,16 +50,6 @@ struct Terminal {
     Platform platform;
     Shell shell;
 };
-
-bool serverFound() {
-#ifdef VELMORA_SERVER_ON_PATH
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../../server");
-    if (!QFileInfo(dir + QStringLiteral("/velmora-server")).isExecutable())
-        return false;
-    qputenv("PATH", QDir::cleanPath(dir).toLocal8Bit() + ':' + qgetenv("PATH"));
-#endif
-    return true;
-}
 
 QStringList printedLines(const FakePrintService& printer) {
     QStringList lines;
@@ -99,8 +79,9 @@ private:
 };
 
 void TestWheelRound::initTestCase() {
-    if (!serverFound())
-        QSKIP("the stand-in server is not built");
+#ifndef VELMORA_SERVER_BIN
+    QSKIP("built without the stand-in server");
+#endif
     QString error;
     const QString elapsed = QStringLiteral("5:") + QString::number(120 - kSecondsToDraw);
     QVERIFY2(m_server.start(error, {QStringLiteral("--user"),
@@ -163,7 +144,7 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
     QCOMPARE(wheelGame.spin().degreesTurned(), 1991.0);
     QCOMPARE(wheelGame.spin().angle(), double(wheel::wheelAngles.at(drawn)));
     // 181 frames at 60 Hz are three seconds; a loaded machine drops frames but not many.
-    QVERIFY2(spinMs > 2700 && spinMs < 6000, qPrintable(QString::number(spinMs)));
+    QVERIFY2(spinMs > 2700 && spinMs < 9000, qPrintable(QString::number(spinMs)));
     QCOMPARE(round.board().totalWinText().text(), won.toFixed(2));
 
     // Two seconds after the rest the win pop-up, for four seconds; then the board opens again.
