@@ -4,10 +4,14 @@
 #include "GuiTestSupport.h"
 #include "ShellFixture.h"
 #include "app/GameScreenModel.h"
+#include "app/ui/GameShellView.h"
+#include "app/ui/TerminalWindow.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
+#include "games/wheel/WheelAngles.h"
 #include "games/wheel/WheelGame.h"
 #include "games/wheel/ui/ChipPileItem.h"
+#include "games/wheel/ui/WheelItem.h"
 #include "games/wheel/ui/WheelNumberItem.h"
 #include "games/wheel/ui/WheelScreenView.h"
 #include "tickets/ClaimBox.h"
@@ -60,6 +64,7 @@ private slots:
     void screenRenders();
     void entryBannerComesIn();
     void claimBoxClaimsTheTypedTicket();
+    void terminalShowsTheWheelOnTheShellsRound();
 };
 
 void TestWheelScreen::chipThenNumberLeftAndRight() {
@@ -164,6 +169,34 @@ void TestWheelScreen::claimBoxClaimsTheTypedTicket() {
     clickOn(f.stage, box->claimButton());
     QCOMPARE(f.countOf(QStringLiteral("/game/claimbet")), 1);
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("unique_id")), QStringLiteral("558120"));
+}
+
+// The terminal's window builds the wheel's view on the first entry, after that entry's set-up: the
+// presentation it asks the shell for still stands at the last result, and the round's draw turns
+// this wheel rather than the plain presentation.
+void TestWheelScreen::terminalShowsTheWheelOnTheShellsRound() {
+    ShellFixture f;
+    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    f.toLobby();
+    f.toGame(Screen::WheelGame, 100);  // 20 s left
+    auto* shellView = qobject_cast<GameShellView*>(window.currentView());
+    QVERIFY(shellView);
+    auto* view = qobject_cast<WheelScreenView*>(shellView->gameView());
+    QVERIFY(view);
+    WheelGame& game = f.shell->wheelGame();
+    QCOMPARE(&game.round(), &f.round(Screen::WheelGame));
+    QCOMPARE(game.spin().angle(), double(wheelAngles.at(3)));  // the start reply's last result
+    QCOMPARE(view->wheel()->faceRotation(), double(wheelAngles.at(3)));
+
+    f.runTo(Screen::WheelGame, 5);
+    f.replyTo(QStringLiteral("/game/drawbet"), drawReply(Screen::WheelGame, 8, 0));
+    f.runTo(Screen::WheelGame, 0);
+    f.fakes.scheduler.advance(1000);  // the round's end
+    QVERIFY(game.spin().isSpinning());
+    for (int i = 1; game.spin().isSpinning() && i < 400; ++i)
+        f.fakes.frames.frame(Millis(16 * i));
+    QCOMPARE(game.spin().framesTurned(), 181);
+    QCOMPARE(view->wheel()->faceRotation(), double(wheelAngles.at(8)));
 }
 
 VELMORA_GUI_TEST_MAIN(TestWheelScreen)
