@@ -4,8 +4,7 @@
 #include <QLoggingCategory>
 #include <QTest>
 
-#include "ReplyFuzzing.h"
-#include "ReplyMutator.h"
+#include "MutationRun.h"
 
 using namespace velmora::fuzz;
 
@@ -21,25 +20,16 @@ private slots:
     void hostileRepliesLeaveTheTerminalUsable_data() {
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("game");
-        const char* names[] = {"login", "start from lobby", "switch", "password change",
-                               "balance report"};
-        for (int target = 0; target < kTargetCount; ++target) {
-            const bool perGame =
-                target == int(Target::StartFromLobby) || target == int(Target::Switch);
-            for (int game = 0; game < (perGame ? 3 : 1); ++game)
-                QTest::addRow("%s, game %d", names[target], game) << target << game;
+        for (const TargetInfo& info : shellTargets()) {
+            for (int game = 0; game < info.games; ++game)
+                QTest::addRow("%s, game %d", info.name, game) << int(info.target) << game;
         }
     }
 
     void hostileRepliesLeaveTheTerminalUsable() {
         QFETCH(int, target);
         QFETCH(int, game);
-        const QList<QByteArray> seeds = seedReplies(Target(target), game);
-        ReplyMutator mutator(quint32(1000 * target + game));
-        for (const QByteArray& seed : seeds)
-            runReply(Target(target), game, seed);
-        for (int i = 0; i < 3000; ++i)
-            runReply(Target(target), game, mutator.mutate(seeds.at(i % seeds.size())));
+        runMutations(Target(target), game, 3000);
     }
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+
+// The deterministic run of a target in the test suite: its seeds as they are, then count
+// mutations of them.
+#include "ReplyFuzzing.h"
+#include "ReplyMutator.h"
+
+namespace velmora::fuzz {
+
+inline void runMutations(Target target, int game, int count) {
+    const QList<QByteArray> seeds = seedReplies(target, game);
+    ReplyMutator mutator(quint32(1000 * int(target) + game));
+    for (const QByteArray& seed : seeds)
+        runReply(target, game, seed);
+    for (int i = 0; i < count; ++i)
+        runReply(target, game, mutator.mutate(seeds.at(i % seeds.size())));
+}
+
+}  // namespace velmora::fuzz
