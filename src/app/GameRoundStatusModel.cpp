@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Shell.h"
+#include "engine/DrawTimes.h"
 #include "engine/GameProfile.h"
 #include "engine/GameRoundState.h"
 
@@ -16,14 +17,6 @@ QString entry(const QStringList& list, qsizetype index) {
     return index < list.size() ? list.at(index).trimmed() : QString();
 }
 
-// The server writes draw times with their date; a chip has room for the time of day only.
-QString timeOfDay(const QString& drawTime) {
-    const qsizetype space = drawTime.lastIndexOf(QLatin1Char(' '));
-    const QString time = space < 0 ? drawTime : drawTime.mid(space + 1);
-    if (time.size() > 5 && time.at(2) == QLatin1Char(':'))
-        return time.left(5);
-    return time;
-}
 }  // namespace
 
 GameRoundStatusModel::GameRoundStatusModel(Shell& shell, const GameProfile& profile,
@@ -65,7 +58,7 @@ void GameRoundStatusModel::refresh() {
         const QString bonus = entry(m_round.historyBonuses, i);
         row.bonus = m_profile.formatBonus(bonus);
         row.isBonus = bonus.toDouble() > 1;
-        row.time = timeOfDay(entry(m_round.historyTimes, i));
+        row.time = drawTimeOfDay(entry(m_round.historyTimes, i));
         row.isNewest = i == 0;
         rows.append(row);
     }

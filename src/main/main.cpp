@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     velmora::Shell shell(platform,
                          velmora::ClientSettings{settings.serverBase(), settings.allowPlainHttp()});
 
+    // The wheel's presentation joins its round now, not when its view is first built.
+    shell.wheelGame();
+
     velmora::TerminalWindow window(
         shell, settings.windowed() ? velmora::Stage::Mode::Windowed : velmora::Stage::Mode::Kiosk);
     QObject::connect(&window, &velmora::TerminalWindow::quitRequested, &app, &QApplication::quit);

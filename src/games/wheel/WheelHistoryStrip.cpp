@@ -3,6 +3,7 @@
 #include <QEasingCurve>
 #include <algorithm>
 
+#include "engine/DrawTimes.h"
 #include "games/wheel/WheelAngles.h"
 
 namespace velmora::wheel {
@@ -14,22 +15,10 @@ constexpr Millis kMarkerTime{900};
 WheelHistoryStrip::WheelHistoryStrip(FrameClock& frames, QObject* parent)
     : QObject(parent), m_frames(frames), m_marker(kMarkerTime, AnimatedDisplay::Kind::Once) {}
 
-namespace {
-// A box is narrow: it shows the hours and minutes of the server's "yyyy-MM-dd hh:mm:ss".
-QString hoursAndMinutes(const QString& drawTime) {
-    const QString trimmed = drawTime.trimmed();
-    const qsizetype space = trimmed.lastIndexOf(QLatin1Char(' '));
-    const QString time = space < 0 ? trimmed : trimmed.mid(space + 1);
-    if (time.size() > 5 && time.at(2) == QLatin1Char(':'))
-        return time.left(5);
-    return time;
-}
-}  // namespace
-
 WheelHistoryBox WheelHistoryStrip::boxFor(const QString& result, const QString& time,
                                           const QString& bonus) {
     WheelHistoryBox box;
-    box.drawTime = hoursAndMinutes(time);
+    box.drawTime = drawTimeOfDay(time);
     bool isNumber = false;
     const int number = result.trimmed().toInt(&isNumber);
     box.face = isNumber && isWheelNumber(number) ? number : -1;
