@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <algorithm>
+#include <limits>
 
 #include "app/GameScreenModel.h"
 #include "app/Shell.h"
@@ -444,7 +445,9 @@ void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& o
         return;
     }
     const std::optional<qint64> seconds = reply->integer(QStringLiteral("seconds"));
-    if (!seconds)
+    // Seconds below 0 put the server's remaining time above a whole round, so the clock stays;
+    // they are never subtracted, where the smallest of them would overflow.
+    if (!seconds || *seconds < 0)
         return;
     const qint64 serverRemaining = m_profile.roundSeconds - *seconds;
     const int before = timeRemaining();
@@ -828,8 +831,10 @@ std::optional<DrawResult> GameRound::decodeResult(const Reply& reply) const {
     result.credit = reply.points(QStringLiteral("usercredit")).value_or(m_credit);
     result.gameNumber =
         reply.integer(QStringLiteral("gameplay")).value_or(m_shell.session().game_count);
+    // A multiplier past what an int holds is no multiplier the game offers: none, like 1 or less.
     const std::optional<double> bonus = reply.number(key("gamebonus", "horserace_bonus"));
-    result.bonus = bonus && *bonus > 1 ? int(*bonus) : 1;
+    result.bonus =
+        bonus && *bonus > 1 && *bonus <= double(std::numeric_limits<int>::max()) ? int(*bonus) : 1;
     const Points won = reply.points(key("win_amount", "horserace_winAmount")).value_or(Points());
     result.winAmount = won > Points() ? won : Points();
 
