@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "app/BalanceReportModel.h"
 #include "app/ChangePasswordModel.h"
+#include "net/Reply.h"
 #include "tickets/ClaimBox.h"
 #include "tickets/TicketOperations.h"
 
@@ -72,6 +73,21 @@ void replyToLast(ShellFixture& f, const QString& path, const QString& body) {
     require(index >= 0, "the fixture's request was not sent");
     require(!f.fakes.transport.request(index).answered, "the fixture's request was answered");
     f.fakes.transport.replyText(index, body);
+}
+
+bool isAccepted(const QString& body) {
+    const std::optional<Reply> reply = Reply::decode(body);
+    return reply && reply->status() == Reply::Status::True;
+}
+
+// Nothing lost: a sold, claimed or cancelled ticket whose print is on comes out of the printer,
+// or the printer's notice says it did not.
+void requirePrintedOrNoticed(ShellFixture& f, Screen game, int jobsBefore) {
+    if (f.shell->currentScreen() != game)
+        return;
+    require(f.fakes.printer.startAttempts > jobsBefore ||
+                !f.round(game).printerNotice().text().isEmpty(),
+            "an accepted ticket was neither printed nor noticed");
 }
 
 // --- What must hold on a game screen whatever the server said.
@@ -230,11 +246,15 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
     const Screen game = gameAt(gameIndex);
     const GameProfile& profile = profileOf(game);
     switch (target) {
-        case Target::Purchase:
+        case Target::Purchase: {
             reachGameWithForty(f, game, 20);
             f.board(game).betCommand().press();
+            const int jobs = f.fakes.printer.startAttempts;
             replyToLast(f, kPlayBet, reply);
+            if (isAccepted(reply))
+                requirePrintedOrNoticed(f, game, jobs);
             break;
+        }
         case Target::AdvancePurchase: {
             // Three draws bought one after the other; the game index picks the hostile link.
             reachGameWithForty(f, Screen::ReelGame, 60);
@@ -273,7 +293,10 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
             ClaimBox& box = f.shell->claimBox(game);
             box.ticketId().setText(kTicket);
             box.claim().press();
+            const int jobs = f.fakes.printer.startAttempts;
             replyToLast(f, QStringLiteral("/game/claimbet"), reply);
+            if (isAccepted(reply))
+                requirePrintedOrNoticed(f, game, jobs);
             break;
         }
         case Target::Reprint:
@@ -282,12 +305,17 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
             reachGameWithForty(f, game, 20);
             f.shell->selectedTicket() = kTicket;
             TicketOperations& operations = f.shell->ticketOperations(game);
+            const int jobs = f.fakes.printer.startAttempts;
             if (target == Target::Reprint) {
                 operations.historyReprint().press();
                 replyToLast(f, QStringLiteral("/game/printbet"), reply);
+                if (isAccepted(reply))
+                    requirePrintedOrNoticed(f, game, jobs);
             } else if (target == Target::Cancel) {
                 operations.historyCancel().press();
                 replyToLast(f, QStringLiteral("/game/deletebet"), reply);
+                if (isAccepted(reply))
+                    requirePrintedOrNoticed(f, game, jobs);
             } else {
                 operations.historyClaimAll().press();
                 replyToLast(f, QStringLiteral("/game/claimallbet"), reply);

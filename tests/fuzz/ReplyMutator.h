@@ -25,7 +25,7 @@ public:
 
 private:
     QJsonValue hostileValue(int depth = 0) {
-        switch (m_random.bounded(depth > 1 ? 18 : 21)) {
+        switch (m_random.bounded(depth > 1 ? 23 : 26)) {
             case 0:
                 return QJsonValue(QJsonValue::Null);
             case 1:
@@ -62,14 +62,26 @@ private:
                 return QString(4096, u'x');
             case 17:
                 return QStringLiteral("\u0000\u00e9\U0001F600");
-            case 18: {
+            // Just outside a board of ten or twelve, past an int, the smallest whole number a
+            // text can name, and past what points hold exactly.
+            case 18:
+                return 10;
+            case 19:
+                return 12;
+            case 20:
+                return 2147483648.0;
+            case 21:
+                return QStringLiteral("-9223372036854775808");
+            case 22:
+                return 1e15;
+            case 23: {
                 QJsonArray list;
                 const int n = int(m_random.bounded(4));
                 for (int i = 0; i < n; ++i)
                     list.append(hostileValue(depth + 1));
                 return list;
             }
-            case 19:
+            case 24:
                 return QJsonArray();
             default: {
                 QJsonObject object;
@@ -89,8 +101,11 @@ private:
                 object.insert(QStringLiteral("extra%1").arg(m_random.bounded(3)), hostileValue());
             } else {
                 const QString key = keys.at(int(m_random.bounded(int(keys.size()))));
+                const QJsonValue value = object.value(key);
                 if (choice == 1)
                     object.remove(key);
+                else if (choice <= 4 && value.isArray())
+                    object.insert(key, mutateList(value.toArray()));
                 else
                     object.insert(key, hostileValue());
             }
@@ -98,6 +113,37 @@ private:
         if (m_random.bounded(20) == 0)  // not an object at all
             return QJsonDocument(QJsonArray{object}).toJson(QJsonDocument::Compact);
         return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    }
+
+    // One entry of a list changed, dropped or added, or the list cut short: lists of the wrong
+    // length and entries of the wrong kind or range.
+    QJsonArray mutateList(QJsonArray list, int depth = 0) {
+        const int size = int(list.size());
+        switch (size == 0 ? 2 : m_random.bounded(5)) {
+            case 0: {
+                const int i = int(m_random.bounded(size));
+                if (list.at(i).isArray() && depth < 1 && m_random.bounded(2) == 0)
+                    list.replace(i, mutateList(list.at(i).toArray(), depth + 1));
+                else
+                    list.replace(i, hostileValue(1));
+                break;
+            }
+            case 1:
+                list.removeAt(int(m_random.bounded(size)));
+                break;
+            case 2:
+                list.append(size > 0 && m_random.bounded(2) == 0 ? list.at(0) : hostileValue(1));
+                break;
+            case 3:
+                while (list.size() > 1 + int(m_random.bounded(size)))
+                    list.removeLast();
+                break;
+            default:
+                for (int n = int(m_random.bounded(40)); n > 0; --n)
+                    list.append(list.at(int(m_random.bounded(size))));
+                break;
+        }
+        return list;
     }
 
     QByteArray scramble(QByteArray text) {
