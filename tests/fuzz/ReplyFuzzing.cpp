@@ -83,7 +83,7 @@ bool isAccepted(const QString& body) {
 // Nothing lost: a sold, claimed or cancelled ticket whose print is on comes out of the printer,
 // or the printer's notice says it did not.
 void requirePrintedOrNoticed(ShellFixture& f, Screen game, int jobsBefore) {
-    if (f.shell->currentScreen() != game)
+    if (f.shell->currentScreen() != game || !f.shell->settings().print_enabled)
         return;
     require(f.fakes.printer.startAttempts > jobsBefore ||
                 !f.round(game).printerNotice().text().isEmpty(),
@@ -247,9 +247,22 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
     const GameProfile& profile = profileOf(game);
     switch (target) {
         case Target::Purchase: {
-            reachGameWithForty(f, game, 20);
-            f.board(game).betCommand().press();
             const int jobs = f.fakes.printer.startAttempts;
+            if ((gameIndex / 3) % 2 == 0) {
+                reachGameWithForty(f, game, 20);
+                f.board(game).betCommand().press();
+            } else {
+                // Bought automatically as betting closes; the reply comes 4 s before the draw,
+                // when the result is being fetched.
+                reachLobby(f);
+                f.shell->settings().print_enabled = false;
+                f.shell->settings().autoBet_enabled = true;
+                f.lobby().gameIcon(game).press();
+                f.fakes.transport.reply(-1, startReply(game, profile.roundSeconds - 30));
+                require(f.shell->currentScreen() == game, "the fixture did not reach the game");
+                f.place(game, 2, 4);
+                f.runTo(game, 4);
+            }
             replyToLast(f, kPlayBet, reply);
             if (isAccepted(reply))
                 requirePrintedOrNoticed(f, game, jobs);
@@ -431,7 +444,7 @@ QList<TargetInfo> shellTargets() {
 }
 
 QList<TargetInfo> roundTargets() {
-    return {{Target::Purchase, "purchase", 3},
+    return {{Target::Purchase, "purchase", 6},  // 3 to 5: bought as betting closes
             {Target::AdvancePurchase, "advance chain link", 3},
             {Target::DrawResult, "draw result", 3},
             {Target::LateDrawResult, "late draw result", 3},

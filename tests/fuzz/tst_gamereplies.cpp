@@ -26,6 +26,9 @@ private slots:
             for (int game = 0; game < info.games; ++game) {
                 if (info.target == Target::AdvancePurchase)
                     QTest::addRow("%s %d", info.name, game + 1) << int(info.target) << game;
+                else if (game >= 3)
+                    QTest::addRow("%s as betting closes, %s", info.name, games[game % 3])
+                        << int(info.target) << game;
                 else
                     QTest::addRow("%s, %s", info.name, games[game]) << int(info.target) << game;
             }
