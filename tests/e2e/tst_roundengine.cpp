@@ -5,20 +5,11 @@
 // the result at 5 s, present the draw at 0 and reopen for the next round on the server's credit.
 // Every step waits on the terminal's state, never on a fixed pause.
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTest>
 #include <algorithm>
 #include <map>
 #include <memory>
-
-// Without the server's path from the build, the server built beside the tests is found through
-// PATH.
-#ifndef VELMORA_SERVER_BIN
-#define VELMORA_SERVER_BIN "velmora-server"
-#define VELMORA_SERVER_ON_PATH
-#endif
 
 #include "FakePlatform.h"
 #include "StandInServer.h"
@@ -45,17 +36,6 @@ constexpr qint64 kOpeningCredit = 2500;
 constexpr int kSecondsBeforeDraw = 19;
 // The whole play of all three games; a normal run takes about half a minute.
 constexpr int kPlayTimeoutMs = 100000;
-
-// Puts the server built beside the tests on PATH when the build did not name it.
-bool findServer() {
-#ifdef VELMORA_SERVER_ON_PATH
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../../server");
-    if (!QFileInfo(dir + QStringLiteral("/velmora-server")).isExecutable())
-        return false;
-    qputenv("PATH", QDir::cleanPath(dir).toLocal8Bit() + ':' + qgetenv("PATH"));
-#endif
-    return true;
-}
 
 QString userOf(const GameProfile& profile) {
     return QStringLiteral("round") + profile.gameId;
@@ -281,8 +261,9 @@ class TestRoundEngine : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (!findServer())
-            QSKIP("built without the stand-in server");
+#ifndef VELMORA_SERVER_BIN
+        QSKIP("built without the stand-in server");
+#endif
         QStringList arguments;
         for (const GameProfile* profile : GameProfile::all()) {
             arguments << QStringLiteral("--user")
