@@ -11,15 +11,15 @@ namespace velmora {
 // The named states of the wheel screen's message banner.
 enum class BannerState {
     Hidden,
-    PlaceChip,    // "place_chip"
-    LastChance,   // "last_chance"
-    NoMore,       // "no_more"
-    BetAccepted,  // "bet_accepted", with the line "WITH ID: " and the ticket id
-    YouWin,       // "you_win"
-    TopUp,        // "top_up"
-    AutoclaimOn,  // "autoclaim_on"
-    AutoclaimOff, // "autoclaim_off"
-    Dynamic,      // "dynamic", carrying a text of its own
+    PlaceChip,     // "place_chip"
+    LastChance,    // "last_chance"
+    NoMore,        // "no_more"
+    BetAccepted,   // "bet_accepted", with the line "WITH ID: " and the ticket id
+    YouWin,        // "you_win"
+    TopUp,         // "top_up"
+    AutoclaimOn,   // "autoclaim_on"
+    AutoclaimOff,  // "autoclaim_off"
+    Dynamic,       // "dynamic", carrying a text of its own
 };
 
 inline QLatin1StringView bannerStateName(BannerState state) {
@@ -104,11 +104,11 @@ private:
 // Every place a game screen writes a text for the operator. Which one a text goes to is told per
 // game by the rule that writes it; each new text on a surface replaces the one before.
 struct RoundMessages {
-    TextValue infoLine;           // wheel and reel
-    MessageBanner banner;         // wheel
-    MessageBox box;               // horse race
-    Visibility lowBalancePopup;   // wheel: the insufficient-balance pop-up
-    Action lowBalanceOk;          // its OK button, which closes it
+    TextValue infoLine;          // wheel and reel
+    MessageBanner banner;        // wheel
+    MessageBox box;              // horse race
+    Visibility lowBalancePopup;  // wheel: the insufficient-balance pop-up
+    Action lowBalanceOk;         // its OK button, which closes it
 };
 
 }  // namespace velmora
