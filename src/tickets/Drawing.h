@@ -10,17 +10,17 @@ namespace velmora {
 
 // A font as a drawing names it; the printing side resolves the family through the system's font
 // configuration.
-struct FontSpec {
+struct PrintFont {
     QString family;
     qreal pointSize = 8;
     bool bold = false;
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const PrintFont&, const PrintFont&) = default;
 };
 
 // A single word-wrapped, left-aligned box; `box` is its top left corner and size in points.
 struct TextBox {
     QRectF box;
-    FontSpec font;
+    PrintFont font;
     QString text;
 };
 
@@ -31,7 +31,7 @@ struct TextLines {
     qreal pitch = 10;
     qreal maxWidth = 1000;
     QList<qreal> tabStops;
-    FontSpec font;
+    PrintFont font;
     QStringList lines;
 
     qreal baseline(int line) const { return origin.y() + pitch * line; }

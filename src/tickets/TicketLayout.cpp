@@ -11,11 +11,11 @@ namespace velmora::TicketLayout {
 namespace {
 
 struct GameTexts {
-    FontSpec headerFont;
-    FontSpec purchasedBrandFont;
-    FontSpec operationBrandFont;  // cancel and claim tickets
-    FontSpec bodyFont;
-    FontSpec footerFont;
+    PrintFont headerFont;
+    PrintFont purchasedBrandFont;
+    PrintFont operationBrandFont;  // cancel and claim tickets
+    PrintFont bodyFont;
+    PrintFont footerFont;
     QString header;
     QString purchasedBrand;
     QString operationBrand;
@@ -79,12 +79,12 @@ const GameTexts& textsFor(const GameProfile& game) {
 constexpr qreal kTextBoxSide = 100;
 constexpr qreal kFooterWidth = 120;
 
-TextBox textBox(qreal x, qreal y, const FontSpec& font, const QString& text,
+TextBox textBox(qreal x, qreal y, const PrintFont& font, const QString& text,
                 qreal width = kTextBoxSide) {
     return TextBox{QRectF(x, y, width, kTextBoxSide), font, text};
 }
 
-TextLines body(qreal x, const FontSpec& font, QStringList lines) {
+TextLines body(qreal x, const PrintFont& font, QStringList lines) {
     TextLines block;
     block.origin = QPointF(x, kFirstBaseline);
     block.pitch = kLinePitch;

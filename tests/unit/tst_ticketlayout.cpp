@@ -171,25 +171,25 @@ void TestTicketLayout::purchasedTextsAndStyles_data() {
     QTest::addColumn<QString>("gameLine");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("brand");
-    QTest::addColumn<FontSpec>("headerFont");
-    QTest::addColumn<FontSpec>("brandFont");
-    QTest::addColumn<FontSpec>("bodyFont");
+    QTest::addColumn<PrintFont>("headerFont");
+    QTest::addColumn<PrintFont>("brandFont");
+    QTest::addColumn<PrintFont>("bodyFont");
 
     const QString arial = QStringLiteral("Arial");
     const QString calibri = QStringLiteral("Calibri");
     QTest::newRow("wheel") << &GameProfile::wheel() << QStringLiteral("Game Name : ROTAVO PRO ")
                            << QStringLiteral("For Amusement Only") << QStringLiteral("VELMORA ")
-                           << FontSpec{arial, 7, false} << FontSpec{arial, 12, true}
-                           << FontSpec{arial, 8, false};
+                           << PrintFont{arial, 7, false} << PrintFont{arial, 12, true}
+                           << PrintFont{arial, 8, false};
     QTest::newRow("horse race") << &GameProfile::horseRace()
                                 << QStringLiteral("Game Name : HORSERACE ")
                                 << QStringLiteral("For Amusement Only")
-                                << QStringLiteral("Velmora ") << FontSpec{arial, 7, false}
-                                << FontSpec{arial, 12, true} << FontSpec{arial, 8, false};
+                                << QStringLiteral("Velmora ") << PrintFont{arial, 7, false}
+                                << PrintFont{arial, 12, true} << PrintFont{arial, 8, false};
     QTest::newRow("reel") << &GameProfile::reel() << QStringLiteral("Game Name : VANTOLI ")
                           << QStringLiteral("For Amusement Only,No Real Money!")
-                          << QStringLiteral("VELMORA ") << FontSpec{calibri, 6, false}
-                          << FontSpec{calibri, 12, true} << FontSpec{calibri, 8, false};
+                          << QStringLiteral("VELMORA ") << PrintFont{calibri, 6, false}
+                          << PrintFont{calibri, 12, true} << PrintFont{calibri, 8, false};
 }
 
 void TestTicketLayout::purchasedTextsAndStyles() {
@@ -197,9 +197,9 @@ void TestTicketLayout::purchasedTextsAndStyles() {
     QFETCH(QString, gameLine);
     QFETCH(QString, header);
     QFETCH(QString, brand);
-    QFETCH(FontSpec, headerFont);
-    QFETCH(FontSpec, brandFont);
-    QFETCH(FontSpec, bodyFont);
+    QFETCH(PrintFont, headerFont);
+    QFETCH(PrintFont, brandFont);
+    QFETCH(PrintFont, bodyFont);
 
     const Drawing drawing = purchasedOrFail(*game, board(game->positionCount, {{1, 30}}));
     const QStringList expected{
@@ -272,11 +272,11 @@ void TestTicketLayout::operationTickets_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("brand");
-    QTest::addColumn<FontSpec>("brandFont");
-    QTest::addColumn<FontSpec>("bodyFont");
+    QTest::addColumn<PrintFont>("brandFont");
+    QTest::addColumn<PrintFont>("bodyFont");
 
-    const FontSpec arial8{QStringLiteral("Arial"), 8, false};
-    const FontSpec calibri8{QStringLiteral("Calibri"), 8, false};
+    const PrintFont arial8{QStringLiteral("Arial"), 8, false};
+    const PrintFont calibri8{QStringLiteral("Calibri"), 8, false};
     const auto cancelLines = [](const QString& gameLine) {
         return QStringList{
             QStringLiteral("    CANCEL TICKET "),  QStringLiteral("%1").arg(gameLine),
@@ -299,31 +299,31 @@ void TestTicketLayout::operationTickets_data() {
                                   << cancelLines(QStringLiteral("GAME NAME : ROTAVO PRO"))
                                   << QStringLiteral("For Amusement Only")
                                   << QStringLiteral("VELMORA")
-                                  << FontSpec{QStringLiteral("Arial"), 9, true} << arial8;
+                                  << PrintFont{QStringLiteral("Arial"), 9, true} << arial8;
     QTest::newRow("horse race cancel")
         << &GameProfile::horseRace() << false
         << cancelLines(QStringLiteral("GAME NAME : HORSE RACE "))
         << QStringLiteral("For Amusement Only") << QStringLiteral("Velmora")
-        << FontSpec{QStringLiteral("Arial"), 9, true} << arial8;
+        << PrintFont{QStringLiteral("Arial"), 9, true} << arial8;
     QTest::newRow("reel cancel") << &GameProfile::reel() << false
                                  << cancelLines(QStringLiteral("GAME NAME : VANTOLI "))
                                  << QStringLiteral("For Amusement Only,No Real Money!")
                                  << QStringLiteral("VELMORA")
-                                 << FontSpec{QStringLiteral("Calibri"), 12, true} << calibri8;
+                                 << PrintFont{QStringLiteral("Calibri"), 12, true} << calibri8;
     QTest::newRow("wheel claim") << &GameProfile::wheel() << true
                                  << claimLines(QStringLiteral("GAME NAME : ROTAVO PRO "))
                                  << QStringLiteral("For Amusement Only")
                                  << QStringLiteral("VELMORA")
-                                 << FontSpec{QStringLiteral("Arial"), 9, true} << arial8;
+                                 << PrintFont{QStringLiteral("Arial"), 9, true} << arial8;
     QTest::newRow("horse race claim")
         << &GameProfile::horseRace() << true
         << claimLines(QStringLiteral("GAME NAME : HORSE RACE "))
         << QStringLiteral("For Amusement Only") << QStringLiteral("Velmora")
-        << FontSpec{QStringLiteral("Arial"), 9, true} << arial8;
+        << PrintFont{QStringLiteral("Arial"), 9, true} << arial8;
     QTest::newRow("reel claim: game line with two trailing blanks")
         << &GameProfile::reel() << true << claimLines(QStringLiteral("GAME NAME : VANTOLI  "))
         << QStringLiteral("For Amusement Only,No Real Money!") << QStringLiteral("VELMORA")
-        << FontSpec{QStringLiteral("Calibri"), 12, true} << calibri8;
+        << PrintFont{QStringLiteral("Calibri"), 12, true} << calibri8;
 }
 
 void TestTicketLayout::operationTickets() {
@@ -332,8 +332,8 @@ void TestTicketLayout::operationTickets() {
     QFETCH(QStringList, lines);
     QFETCH(QString, header);
     QFETCH(QString, brand);
-    QFETCH(FontSpec, brandFont);
-    QFETCH(FontSpec, bodyFont);
+    QFETCH(PrintFont, brandFont);
+    QFETCH(PrintFont, bodyFont);
 
     const QString user = QStringLiteral("op");
     const QJsonValue id(QStringLiteral("T-9"));

@@ -17,10 +17,10 @@ namespace velmora {
 
 namespace {
 
-QFont fontOf(const FontSpec& spec) {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
+QFont fontOf(const PrintFont& style) {
+    QFont font(style.family);
+    font.setPointSizeF(style.pointSize);
+    font.setBold(style.bold);
     // Kerning and hinting would move glyphs off the positions the layout gives them.
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);

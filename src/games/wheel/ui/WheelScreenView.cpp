@@ -210,18 +210,18 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
     info->bind(&messages.infoLine);
     info->setObjectName(QStringLiteral("infoLine"));
     GameSettings& settings = round.settings();
-    struct ToggleSpec {
+    struct ToggleEntry {
         Toggle& toggle;
         QString label;
     };
-    const ToggleSpec toggles[] = {{settings.printButton(), QStringLiteral("Print")},
-                                  {settings.autoClaimButton(), QStringLiteral("Auto-claim")},
-                                  {settings.soundButton(), QStringLiteral("Mute")}};
+    const ToggleEntry toggles[] = {{settings.printButton(), QStringLiteral("Print")},
+                                   {settings.autoClaimButton(), QStringLiteral("Auto-claim")},
+                                   {settings.soundButton(), QStringLiteral("Mute")}};
     qreal x = kBoardLeft;
-    for (const ToggleSpec& spec : toggles) {
-        auto* toggle = new ToggleItem(&spec.toggle, spec.label, QSizeF(176, 48), this);
+    for (const ToggleEntry& entry : toggles) {
+        auto* toggle = new ToggleItem(&entry.toggle, entry.label, QSizeF(176, 48), this);
         toggle->setPos(x, kTop + 604);
-        toggle->setObjectName(spec.label);
+        toggle->setObjectName(entry.label);
         x += 200;
     }
 
