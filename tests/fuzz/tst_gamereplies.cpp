@@ -18,22 +18,7 @@ private slots:
             QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     }
 
-    void hostileRepliesLeaveTheTerminalUsable_data() {
-        QTest::addColumn<int>("target");
-        QTest::addColumn<int>("game");
-        const char* games[] = {"wheel", "horse race", "reel"};
-        for (const TargetInfo& info : roundTargets()) {
-            for (int game = 0; game < info.games; ++game) {
-                if (info.target == Target::AdvancePurchase)
-                    QTest::addRow("%s %d", info.name, game + 1) << int(info.target) << game;
-                else if (game >= 3)
-                    QTest::addRow("%s as betting closes, %s", info.name, games[game % 3])
-                        << int(info.target) << game;
-                else
-                    QTest::addRow("%s, %s", info.name, games[game]) << int(info.target) << game;
-            }
-        }
-    }
+    void hostileRepliesLeaveTheTerminalUsable_data() { addTargetRows(roundTargets()); }
 
     void hostileRepliesLeaveTheTerminalUsable() {
         QFETCH(int, target);

@@ -17,19 +17,7 @@ private slots:
             QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     }
 
-    void hostileRepliesLeaveTheTerminalUsable_data() {
-        QTest::addColumn<int>("target");
-        QTest::addColumn<int>("game");
-        const char* games[] = {"wheel", "horse race", "reel"};
-        for (const TargetInfo& info : ticketTargets()) {
-            for (int game = 0; game < info.games; ++game) {
-                if (info.target == Target::AdvancePurchase)
-                    QTest::addRow("%s %d", info.name, game + 1) << int(info.target) << game;
-                else
-                    QTest::addRow("%s, %s", info.name, games[game]) << int(info.target) << game;
-            }
-        }
-    }
+    void hostileRepliesLeaveTheTerminalUsable_data() { addTargetRows(ticketTargets()); }
 
     void hostileRepliesLeaveTheTerminalUsable() {
         QFETCH(int, target);
