@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "RealTimeTerminal.h"
 #include "StandInServer.h"
 #include "app/GameRoundStatusModel.h"
 #include "app/GameScreenModel.h"
@@ -21,8 +22,6 @@
 #include "engine/BettingBoard.h"
 #include "engine/GameProfile.h"
 #include "engine/GameRound.h"
-#include "platform/qt/NetworkTransport.h"
-#include "platform/qt/QtScheduler.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -46,25 +45,6 @@ int payoutOf(Screen game) {
     return game == Screen::WheelGame ? 9 : 11;
 }
 
-// A terminal on real time and a real network; storage, sounds and the printer are the fakes.
-struct Terminal {
-    explicit Terminal(const StandInServer& server)
-        : transport({server.certificate()}, 15000),
-          platform{scheduler,       fakes.frames,  fakes.wallClock, transport,
-                   fakes.records,   fakes.secrets, fakes.sounds,    fakes.urls,
-                   fakes.keepAwake, fakes.random,  fakes.printer},
-          shell(platform, ClientSettings{server.base(), false}) {
-        fakes.wallClock.set(QDateTime::currentDateTime());
-        shell.start();
-    }
-
-    TestPlatform fakes;
-    QtScheduler scheduler;
-    NetworkTransport transport;
-    Platform platform;
-    Shell shell;
-};
-
 // One game's round, played step by step as the terminal's state allows. Each step() looks at
 // the state once and moves on when it is there; the first fault ends the play with its text.
 class Play {
@@ -72,7 +52,7 @@ public:
     enum class Step { LogIn, Open, Buy, Result, Draw, Reopened, Failed };
 
     Play(const StandInServer& server, Screen game)
-        : m_terminal(std::make_unique<Terminal>(server)),
+        : m_terminal(std::make_unique<RealTimeTerminal>(server, 15000)),
           m_game(game),
           m_profile(*GameProfile::forScreen(game)) {
         QObject::connect(&round(), &GameRound::winShown, &round(),
@@ -244,7 +224,7 @@ private:
         m_step = Step::Reopened;
     }
 
-    std::unique_ptr<Terminal> m_terminal;
+    std::unique_ptr<RealTimeTerminal> m_terminal;
     Screen m_game;
     const GameProfile& m_profile;
     Step m_step = Step::LogIn;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "RealTimeTerminal.h"
 #include "StandInServer.h"
 #include "app/GameRoundStatusModel.h"
 #include "app/GameScreenModel.h"
@@ -11,8 +12,6 @@
 #include "app/LoginModel.h"
 #include "app/Shell.h"
 #include "engine/GameProfile.h"
-#include "platform/qt/NetworkTransport.h"
-#include "platform/qt/QtScheduler.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -22,17 +21,9 @@ namespace {
 const QString kUser = QStringLiteral("operator1");
 const QString kPassword = QStringLiteral("pa ss&word=1");
 
-// A terminal on real time and a real network; the other seams are the test fakes.
-struct Terminal {
-    explicit Terminal(const StandInServer& server)
-        : transport({server.certificate()}, 10000),
-          platform{scheduler,       fakes.frames,  fakes.wallClock, transport,
-                   fakes.records,   fakes.secrets, fakes.sounds,    fakes.urls,
-                   fakes.keepAwake, fakes.random,  fakes.printer},
-          shell(platform, ClientSettings{server.base(), false}) {
-        fakes.wallClock.set(QDateTime::currentDateTime());
-        shell.start();
-    }
+// A terminal on real time and a real network, and the operator's login.
+struct Terminal : RealTimeTerminal {
+    using RealTimeTerminal::RealTimeTerminal;
 
     bool logIn(const QString& user, const QString& password) {
         shell.login().userName().setText(user);
@@ -45,12 +36,6 @@ struct Terminal {
             },
             15000);
     }
-
-    TestPlatform fakes;
-    QtScheduler scheduler;
-    NetworkTransport transport;
-    Platform platform;
-    Shell shell;
 };
 
 }  // namespace

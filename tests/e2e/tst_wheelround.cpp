@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "FakePlatform.h"
+#include "RealTimeTerminal.h"
 #include "StandInServer.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
@@ -16,9 +17,6 @@
 #include "engine/GameRound.h"
 #include "games/wheel/WheelAngles.h"
 #include "games/wheel/WheelGame.h"
-#include "platform/qt/NetworkTransport.h"
-#include "platform/qt/QtScheduler.h"
-#include "platform/qt/WindowFrameClock.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -31,24 +29,11 @@ const QString kPassword = QStringLiteral("wheel-pw");
 // game and buy before betting closes 10 s before the draw.
 constexpr int kSecondsToDraw = 22;
 
-struct Terminal {
-    explicit Terminal(const StandInServer& server)
-        : transport({server.certificate()}, 10000),
-          platform{scheduler,       frames,        fakes.wallClock, transport,
-                   fakes.records,   fakes.secrets, fakes.sounds,    fakes.urls,
-                   fakes.keepAwake, fakes.random,  fakes.printer},
-          shell(platform, ClientSettings{server.base(), false}) {
-        fakes.wallClock.set(QDateTime::currentDateTime());
-        shell.wheelGame();  // the wheel's presentation, as its view would ask for it
-        shell.start();
+// The wheel's round needs real display frames for its spin, and its presentation joined to it.
+struct Terminal : RealTimeTerminal {
+    explicit Terminal(const StandInServer& server) : RealTimeTerminal(server, 10000, Frames::Real) {
+        shell.wheelGame();
     }
-
-    TestPlatform fakes;
-    QtScheduler scheduler;
-    WindowFrameClock frames;
-    NetworkTransport transport;
-    Platform platform;
-    Shell shell;
 };
 
 QStringList printedLines(const FakePrintService& printer) {
