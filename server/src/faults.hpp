@@ -9,7 +9,8 @@ namespace velmora {
 
 struct FaultDecision {
     int delayMs = 0;
-    bool drop = false;
+    bool drop = false;       // close before the request is handled
+    bool dropAfter = false;  // handle the request (and commit it), then close without a reply
     bool malformed = false;
     int status = 0;  // 0: the reply's own status
 };

@@ -161,11 +161,18 @@ protected:
             delay_.expires_after(std::chrono::milliseconds(fault_.delayMs));
             delay_.async_wait([self = derived().shared_from_this()](beast::error_code e) {
                 if (!e)
-                    self->doWrite();
+                    self->writeOrDrop();
             });
         } else {
-            doWrite();
+            writeOrDrop();
         }
+    }
+
+    // A reply lost after the server committed: what a line that breaks mid-request does.
+    void writeOrDrop() {
+        if (fault_.dropAfter)
+            return derived().doDrop();
+        doWrite();
     }
 
     void respondError(http::status status, const char* text) {

@@ -70,9 +70,11 @@ Fault injection, for tests:
   --fault-delay MS         delay every reply by MS milliseconds
   --fault-wait N           answer the first N draw requests of each user and draw with "wait"
   --fault-drop N           close the connection without a reply on every Nth request
+  --fault-drop-after N     handle every Nth request (its changes committed), then close the
+                           connection without a reply
   --fault-malformed N      send a body that is not JSON on every Nth request
   --fault-status CODE[:N]  reply with HTTP status CODE on every (Nth) request
-  --fault-path PATH        apply delay, drop, malformed and status faults only to PATH
+  --fault-path PATH        apply delay, drop, drop-after, malformed and status faults only to PATH
                            (repeatable; default: every path)
 
   --help                   show this text
@@ -176,6 +178,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--fault-drop") {
             if (!toNumber(value, o.faults.dropEvery) || o.faults.dropEvery < 1) {
                 return bad("bad --fault-drop");
+            }
+        } else if (arg == "--fault-drop-after") {
+            if (!toNumber(value, o.faults.dropAfterEvery) || o.faults.dropAfterEvery < 1) {
+                return bad("bad --fault-drop-after");
             }
         } else if (arg == "--fault-malformed") {
             if (!toNumber(value, o.faults.malformedEvery) || o.faults.malformedEvery < 1) {

@@ -20,6 +20,7 @@ struct FaultOptions {
     int delayMs = 0;         // every matching reply waits this long
     int waitReplies = 0;     // draw requests answered "wait" per user and draw before the result
     int dropEvery = 0;       // every Nth matching request: connection closed without a reply
+    int dropAfterEvery = 0;  // every Nth matching request: handled, then closed without a reply
     int malformedEvery = 0;  // every Nth matching reply: a body that is not JSON
     int errorStatus = 0;     // HTTP status of the error replies
     int errorEvery = 0;      // every Nth matching request gets errorStatus

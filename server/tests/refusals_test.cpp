@@ -203,6 +203,37 @@ TEST(Faults, WaitRepliesComeBeforeTheResult) {
     EXPECT_EQ(t.draw("16").at("status"), "wait");  // counted per game
 }
 
+// The reply is lost after the commit: the purchase is booked and the win paid although the
+// terminal heard nothing, over plain HTTP and TLS alike.
+TEST(Faults, DropAfterCommitsTheRequestButSendsNoReply) {
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        auto args = roundsEndingIn(9);
+        args.insert(args.end(),
+                    {"--user", "vi:pw-vi:100", "--fault-drop-after", "2", "--fault-path",
+                     "/game/playbet", "--fault-path", "/game/claimbet"});
+        ServerProcess server(args);
+        Terminal t = login(server.port(), "vi", "pw-vi", tls);
+        const std::int64_t round = t.start("5").at("gameplay");
+        EXPECT_EQ(number(t.buy("5", fullBoard("5", 1)).at("balance")), 90);
+        EXPECT_THROW(t.buy("5", fullBoard("5", 1)), TransportError);
+        // The next purchase sees the lost one's debit; the connection was opened once more.
+        EXPECT_EQ(number(t.buy("5", fullBoard("5", 1)).at("balance")), 70);
+        const json tickets = t.summary("5");
+        ASSERT_EQ(tickets.at("game_id").size(), 3u) << tickets.dump();
+
+        // The fourth faulted request, a claim, is lost too: it was paid all the same, once.
+        const double bonus = t.waitForDraw("5", round).at("gamebonus");
+        const double credit = number(t.credit());
+        const json first = tickets.at("game_id").at(0);
+        EXPECT_THROW(t.ticketOp("/game/claimbet", "5", first), TransportError);
+        EXPECT_EQ(number(t.credit()), credit + 9 * bonus);
+        const json again = t.ticketOp("/game/claimbet", "5", first);
+        EXPECT_EQ(again.at("msg"), "Ticket already claimed") << again.dump();
+        EXPECT_EQ(t.client->connects(), 3);
+    }
+}
+
 TEST(Faults, DropsStatusesMalformedBodiesAndDelays) {
     {
         ServerProcess server({"--fault-drop", "1", "--fault-path", "/game/updatetime"});

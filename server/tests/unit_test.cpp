@@ -120,7 +120,7 @@ TEST(Draws, SameSeedSameResultsAndPlausibleRaces) {
 TEST(Options, ParsesTheCommandLineAndRejectsNonsense) {
     auto p = parseOptions({"--listen", "127.0.0.1:9000", "--user", "ann:pw:with:colons:12.5",
                            "--round-elapsed", "16:170", "--fault-status", "503:3", "--seed", "9",
-                           "--data-dir", "/tmp/x"});
+                           "--fault-drop-after", "4", "--data-dir", "/tmp/x"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->port, 9000);
     ASSERT_EQ(p.options->users.size(), 1u);
@@ -129,6 +129,7 @@ TEST(Options, ParsesTheCommandLineAndRejectsNonsense) {
     EXPECT_EQ(p.options->startElapsed.at("16"), 170);
     EXPECT_EQ(p.options->faults.errorStatus, 503);
     EXPECT_EQ(p.options->faults.errorEvery, 3);
+    EXPECT_EQ(p.options->faults.dropAfterEvery, 4);
     EXPECT_EQ(p.options->dbPath, "/tmp/x/velmora-server.db");
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--listen", "nowhere"},
@@ -138,6 +139,7 @@ TEST(Options, ParsesTheCommandLineAndRejectsNonsense) {
                                                {"--round-elapsed", "5:120"},
                                                {"--block-game", "7"},
                                                {"--cert", "a.pem"},
+                                               {"--fault-drop-after", "0"},
                                                {"--frobnicate", "1"},
                                                {"--seed"}}) {
         EXPECT_FALSE(parseOptions(bad).options) << bad[0];

@@ -183,24 +183,30 @@ HttpReply TestClient::readReply() {
     return reply;
 }
 
+bool TestClient::peerClosed() const {
+    // An idle connection has nothing to read: anything there (an end of stream, a TLS alert)
+    // means the server has let it go.
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+}
+
 HttpReply TestClient::post(const std::string& target, const std::string& body,
                            const std::string& contentType) {
     const std::string request =
         "POST " + target + " HTTP/1.1\r\nHost: " + host_ + "\r\nContent-Type: " + contentType +
         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    // A kept-alive connection the server has since closed is opened again once.
-    for (int attempt = 0;; ++attempt) {
-        const bool fresh = fd_ < 0;
-        if (fresh)
-            connect();
-        try {
-            sendAll(request);
-            return readReply();
-        } catch (const TransportError&) {
-            close();
-            if (fresh || attempt > 0)
-                throw;
-        }
+    // A kept-alive connection the server has closed is opened again before the request is
+    // written, never after: a request is sent once, as a terminal must send a sale once.
+    if (fd_ >= 0 && pending_.empty() && peerClosed())
+        close();
+    if (fd_ < 0)
+        connect();
+    try {
+        sendAll(request);
+        return readReply();
+    } catch (const TransportError&) {
+        close();
+        throw;
     }
 }
 

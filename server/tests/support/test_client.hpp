@@ -32,7 +32,8 @@ struct ClientOptions {
 };
 
 // A keep-alive HTTP/1.1 client over a blocking socket, with optional TLS. Reconnects when the
-// server has closed the connection. Throws TransportError on connection and TLS failures.
+// server has closed an idle connection, and never sends a request twice. Throws TransportError
+// on connection and TLS failures and on a connection lost before the reply.
 class TestClient {
 public:
     TestClient(std::string host, std::uint16_t port, ClientOptions options = {});
@@ -50,6 +51,7 @@ public:
 
 private:
     void connect();
+    bool peerClosed() const;
     void sendAll(const std::string& bytes);
     HttpReply readReply();
     std::size_t readSome(char* buf, std::size_t size);
