@@ -149,6 +149,27 @@ void TestDrawResult::repliesThatEndTheFetch_data() {
     QTest::newRow("race data for eleven horses")
         << int(Screen::HorseRaceGame) << QString::fromUtf8(QJsonDocument(shortRace).toJson())
         << true << 0;
+    const auto raceWith = [](int horse, const QJsonValue& entry) {
+        QJsonObject reply = drawReply(Screen::HorseRaceGame);
+        QJsonArray race = reply.value(QStringLiteral("horserace_position")).toArray();
+        race[horse] = entry;
+        reply.insert(QStringLiteral("horserace_position"), race);
+        return QString::fromUtf8(QJsonDocument(reply).toJson());
+    };
+    QTest::newRow("four targets for one horse")
+        << int(Screen::HorseRaceGame) << raceWith(6, QJsonArray{900, 700, 500, 300}) << true << 0;
+    QTest::newRow("six targets for one horse")
+        << int(Screen::HorseRaceGame) << raceWith(0, QJsonArray{900, 700, 500, 300, 150, 100})
+        << true << 0;
+    QTest::newRow("a target that is no number")
+        << int(Screen::HorseRaceGame)
+        << raceWith(11, QJsonArray{900, 700, QStringLiteral("far"), 300, 150}) << true << 0;
+    QTest::newRow("a horse without a list")
+        << int(Screen::HorseRaceGame) << raceWith(3, 500) << true << 0;
+    QJsonObject noRace = drawReply(Screen::HorseRaceGame);
+    noRace.remove(QStringLiteral("horserace_position"));
+    QTest::newRow("no race data") << int(Screen::HorseRaceGame)
+                                  << QString::fromUtf8(QJsonDocument(noRace).toJson()) << true << 0;
     QJsonObject badHistory = drawReply(Screen::WheelGame);
     badHistory.insert(QStringLiteral("singleprohistory"), QJsonArray{3, 12, 1, 1});
     QTest::newRow("history entry outside the board")
