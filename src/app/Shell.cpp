@@ -7,6 +7,7 @@
 #include "engine/GameProfile.h"
 #include "engine/GameRound.h"
 #include "engine/TwoDigits.h"
+#include "games/reel/ReelGame.h"
 #include "games/wheel/WheelGame.h"
 #include "platform/KeepAwake.h"
 #include "platform/SoundBoard.h"
@@ -99,6 +100,14 @@ wheel::WheelGame& Shell::wheelGame() {
         m_wheelGame = std::make_unique<wheel::WheelGame>(screen.round(), screen, m_platform);
     }
     return *m_wheelGame;
+}
+
+reel::ReelGame& Shell::reelGame() {
+    if (!m_reelGame) {
+        GameScreenModel& screen = game(Screen::ReelGame);
+        m_reelGame = std::make_unique<reel::ReelGame>(screen.round(), screen, m_platform);
+    }
+    return *m_reelGame;
 }
 
 ScreenModel* Shell::modelOf(Screen screen) {

@@ -31,6 +31,10 @@ struct GameProfile;
 namespace wheel {
 class WheelGame;
 }
+namespace reel {
+class ReelGame;
+class AdvanceDrawsPage;
+}  // namespace reel
 
 // Each entry of a screen is one visit. A reply or a delayed step remembers the visit it was started
 // in and acts only while that visit is still the current one, so leaving a screen and entering it
@@ -107,6 +111,8 @@ public:
     // The wheel game's draw presentation on its round, made on first use: the wheel's view asks
     // for it, and so does a test of whole wheel rounds. Until then its round presents plainly.
     wheel::WheelGame& wheelGame();
+    // The reel game's presentation on its round, made the same way.
+    reel::ReelGame& reelGame();
 
 signals:
     void screenChanged(Screen screen);
@@ -143,6 +149,7 @@ private:
     std::array<std::unique_ptr<TicketOperations>, 3> m_ticketOperations;
     std::array<std::unique_ptr<ClaimBox>, 3> m_claimBoxes;
     std::unique_ptr<wheel::WheelGame> m_wheelGame;  // after the games: it hooks into their round
+    std::unique_ptr<reel::ReelGame> m_reelGame;
 };
 
 }  // namespace velmora

@@ -60,8 +60,10 @@ int main(int argc, char** argv) {
     velmora::Shell shell(platform,
                          velmora::ClientSettings{settings.serverBase(), settings.allowPlainHttp()});
 
-    // The wheel's presentation joins its round now, not when its view is first built.
+    // The wheel's and the reel's presentations join their rounds now, not when their views are
+    // first built.
     shell.wheelGame();
+    shell.reelGame();
 
     velmora::TerminalWindow window(
         shell, settings.windowed() ? velmora::Stage::Mode::Windowed : velmora::Stage::Mode::Kiosk);

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "games/wheel/AnimatedDisplay.h"
+#include "games/AnimatedDisplay.h"
 #include "platform/FrameClock.h"
 
 namespace velmora::wheel {

@@ -8,7 +8,7 @@
 
 #include "app/Controls.h"
 #include "engine/Points.h"
-#include "games/wheel/AnimatedDisplay.h"
+#include "games/AnimatedDisplay.h"
 #include "games/wheel/WheelAngles.h"
 #include "games/wheel/WheelHistoryStrip.h"
 #include "platform/FrameClock.h"

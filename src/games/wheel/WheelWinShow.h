@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QPointF>
 
-#include "games/wheel/AnimatedDisplay.h"
+#include "games/AnimatedDisplay.h"
 
 namespace velmora::wheel {
 

@@ -3,7 +3,7 @@
 #include <QEasingCurve>
 #include <QPainter>
 
-#include "games/wheel/AnimatedDisplay.h"
+#include "games/AnimatedDisplay.h"
 #include "ui/ArtworkItem.h"
 #include "ui/Theme.h"
 

@@ -4,10 +4,12 @@
 
 #include "engine/RoundMessages.h"
 
-namespace velmora::wheel {
-
+namespace velmora {
 class AnimatedDisplay;
 class FrameAnimator;
+}  // namespace velmora
+
+namespace velmora::wheel {
 
 // The message banner with its named states: each state has its own colour and sign, so the
 // operator tells them apart at a glance, with its text in large letters. A new play slides it in.

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "games/wheel/AnimatedDisplay.h"
+#include "games/AnimatedDisplay.h"
 #include "games/wheel/WheelHistoryStrip.h"
 #include "ui/ArtworkItem.h"
 #include "ui/Theme.h"

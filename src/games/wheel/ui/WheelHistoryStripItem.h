@@ -2,10 +2,13 @@
 
 #include <QGraphicsObject>
 
+namespace velmora {
+class FrameAnimator;
+}
+
 namespace velmora::wheel {
 
 class WheelHistoryStrip;
-class FrameAnimator;
 
 // The strip of the ten newest draws, a column of boxes at the right edge of the screen, drawing a
 // WheelHistoryStrip: its position during the slide and the size of the newest box come from the

@@ -1,8 +1,8 @@
-#include "games/wheel/AnimatedDisplay.h"
+#include "games/AnimatedDisplay.h"
 
 #include <cmath>
 
-namespace velmora::wheel {
+namespace velmora {
 
 AnimatedDisplay::AnimatedDisplay(Millis duration, Kind kind, QObject* parent)
     : QObject(parent), m_duration(duration.count() > 0 ? duration : Millis(1)), m_kind(kind) {}
@@ -98,4 +98,4 @@ void FrameAnimator::step(Millis frameTime) {
         m_listening.cancel();
 }
 
-}  // namespace velmora::wheel
+}  // namespace velmora

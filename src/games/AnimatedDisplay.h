@@ -7,11 +7,11 @@
 
 #include "platform/FrameClock.h"
 
-namespace velmora::wheel {
+namespace velmora {
 
-// A display element with an animation (the glow, a highlight, the centre result): shown or hidden,
-// and played from its first state. A play starts at the next display frame, so every animation
-// counts from a frame time of the frame clock; the view reads progress() and only draws.
+// A display element with an animation (a glow, a highlight, a blink round a window): shown or
+// hidden, and played from its first state. A play starts at the next display frame, so every
+// animation counts from a frame time of the frame clock; the view reads progress() and only draws.
 class AnimatedDisplay : public QObject {
     Q_OBJECT
 public:
@@ -84,4 +84,4 @@ private:
     QList<QPointer<AnimatedDisplay>> m_displays;
 };
 
-}  // namespace velmora::wheel
+}  // namespace velmora
