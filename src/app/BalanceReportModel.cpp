@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "net/Reply.h"
+#include "pages/PagingButtons.h"
 
 namespace velmora {
 
@@ -107,10 +108,8 @@ void BalanceReportModel::handleOutcome(quint64 serial, const RequestOutcome& out
     const QJsonArray types = reply->list(QStringLiteral("type")).value_or(QJsonArray());
     const QJsonArray amounts = reply->list(QStringLiteral("credit_amount")).value_or(QJsonArray());
     const QJsonArray balances = reply->list(QStringLiteral("balance")).value_or(QJsonArray());
-    const std::optional<qint64> current = reply->integer(QStringLiteral("current_page"));
-    const std::optional<qint64> total = reply->integer(QStringLiteral("total_pages"));
-    const std::optional<qint64> count = reply->integer(QStringLiteral("total_transc_act"));
-    if (!current || !total || !count)
+    PagingState replied = m_shell.paging();
+    if (!paging::take(*reply, QStringLiteral("total_transc_act"), replied))
         return;
 
     QList<Row> rows;
@@ -122,33 +121,19 @@ void BalanceReportModel::handleOutcome(quint64 serial, const RequestOutcome& out
                         Reply::displayText(balances.at(i))});
     }
     setRows(std::move(rows));
-    PagingState& paging = m_shell.paging();
-    paging.cur_page_num = int(*current);
-    paging.total_page_num = int(*total);
-    paging.total_summary_act = int(*count);
-    m_pageText.setText(QString::number(paging.cur_page_num));
+    m_shell.paging() = replied;
+    m_pageText.setText(QString::number(replied.cur_page_num));
     applyPagingRule();
 }
 
 void BalanceReportModel::stopPaging() {
-    m_previous.setOn(false);
-    m_previous.disarm();
-    m_next.setOn(false);
-    m_next.disarm();
+    paging::stop(m_previous, m_next);
 }
 
 void BalanceReportModel::applyPagingRule() {
-    const PagingState& paging = m_shell.paging();
-    stopPaging();
-    if (paging.cur_page_num < paging.total_page_num &&
-        paging.total_summary_act >= kNextMinimumTotal) {
-        m_next.setOn(true);
-        m_next.arm([this] { balReport_load_next_history_page(); });
-    }
-    if (paging.cur_page_num > 1) {
-        m_previous.setOn(true);
-        m_previous.arm([this] { balReport_load_previous_history_page(); });
-    }
+    paging::update(
+        m_shell.paging(), m_previous, m_next, [this] { balReport_load_previous_history_page(); },
+        [this] { balReport_load_next_history_page(); });
 }
 
 void BalanceReportModel::setRows(QList<Row> rows) {

@@ -8,6 +8,7 @@
 #include "app/Controls.h"
 #include "app/Shell.h"
 #include "pages/DateEntry.h"
+#include "pages/PagingButtons.h"
 
 namespace velmora {
 
@@ -46,7 +47,7 @@ public:
     void close_balaceReport_pagefN();
 
     // Next needs a later page and at least this many rows in total.
-    static constexpr int kNextMinimumTotal = 50;
+    static constexpr int kNextMinimumTotal = paging::kNextMinimumTotal;
 
 signals:
     void rowsChanged();

@@ -9,6 +9,7 @@
 #include "engine/TwoDigits.h"
 #include "games/reel/ReelGame.h"
 #include "games/wheel/WheelGame.h"
+#include "pages/InfoPages.h"
 #include "platform/KeepAwake.h"
 #include "platform/SoundBoard.h"
 #include "platform/WallClock.h"
@@ -57,6 +58,7 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
     for (int i = 0; i < 3; ++i) {
         m_ticketOperations[i] = std::make_unique<TicketOperations>(*this, *m_games[i]);
         m_claimBoxes[i] = std::make_unique<ClaimBox>(*m_games[i], *m_ticketOperations[i]);
+        joinInfoPages(i);
     }
     // Every print started on a game screen also brings that game's round clock in step.
     m_printer->setJobStartedHook([this] {
@@ -92,6 +94,25 @@ TicketOperations& Shell::ticketOperations(Screen game) {
 
 ClaimBox& Shell::claimBox(Screen game) {
     return *m_claimBoxes[checkedGameIndex(game)];
+}
+
+InfoPages& Shell::infoPages(Screen game) {
+    return *m_infoPages[checkedGameIndex(game)];
+}
+
+void Shell::joinInfoPages(int index) {
+    GameScreenModel& screen = *m_games[index];
+    GameRound& round = screen.round();
+    m_infoPages[index] = std::make_unique<InfoPages>(
+        InfoPagesContext{screen.profile(), m_client, m_session, m_paging, m_today, m_selectedTicket,
+                         *m_ticketOperations[index], round.settings(), round.infoControls(),
+                         [this] { return m_visit; }});
+    InfoPages& pages = *m_infoPages[index];
+    screen.setUpSteps().push_back([&pages](VisitId visit) { pages.setUp(visit); });
+    screen.closeSteps().closePages.push_back([&pages] { pages.clearInfoPages(); });
+    screen.datePickers().append(pages.pickers());
+    // Betting closes 10 s before the draw, and the screen is left: the pages go out of sight.
+    connect(&round, &GameRound::pagesToHide, &pages, &InfoPages::hidePages);
 }
 
 wheel::WheelGame& Shell::wheelGame() {

@@ -27,6 +27,7 @@ class GameLauncher;
 class TicketPrinter;
 class TicketOperations;
 class ClaimBox;
+class InfoPages;
 struct GameProfile;
 namespace wheel {
 class WheelGame;
@@ -108,6 +109,8 @@ public:
     // The operations on sold tickets and the claim box of each game screen.
     TicketOperations& ticketOperations(Screen game);
     ClaimBox& claimBox(Screen game);
+    // The information pages of each game screen: results, history, bet details, rules.
+    InfoPages& infoPages(Screen game);
     // The wheel game's draw presentation on its round, made on first use: the wheel's view asks
     // for it, and so does a test of whole wheel rounds. Until then its round presents plainly.
     wheel::WheelGame& wheelGame();
@@ -125,6 +128,7 @@ private:
     void setUpLogin(VisitId visit);
     ScreenModel* modelOf(Screen screen);
     static int checkedGameIndex(Screen game);
+    void joinInfoPages(int index);
 
     Platform m_platform;
     Session m_session;
@@ -148,6 +152,7 @@ private:
     std::unique_ptr<GameLauncher> m_launcher;
     std::array<std::unique_ptr<TicketOperations>, 3> m_ticketOperations;
     std::array<std::unique_ptr<ClaimBox>, 3> m_claimBoxes;
+    std::array<std::unique_ptr<InfoPages>, 3> m_infoPages;
     std::unique_ptr<wheel::WheelGame> m_wheelGame;  // after the games: it hooks into their round
     std::unique_ptr<reel::ReelGame> m_reelGame;
 };
