@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "platform/qt/QtPrintService.h"
 #include "tickets/TicketLayout.h"
 

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/Controls.h"
 #include "app/Shell.h"
+#include "base/Controls.h"
 #include "pages/DateEntry.h"
 #include "pages/PagingButtons.h"
 

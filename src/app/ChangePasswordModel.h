@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
-#include "app/Controls.h"
 #include "app/Shell.h"
+#include "base/Controls.h"
 
 namespace velmora {
 

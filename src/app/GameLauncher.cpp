@@ -6,7 +6,7 @@
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "net/Reply.h"
 
 namespace velmora {

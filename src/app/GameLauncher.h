@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "app/Screen.h"
 #include "app/Shell.h"
+#include "base/Screen.h"
 
 namespace velmora {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/Shell.h"
-#include "engine/DrawTimes.h"
-#include "engine/GameProfile.h"
+#include "base/DrawTimes.h"
+#include "base/GameProfile.h"
 #include "engine/GameRoundState.h"
 
 namespace velmora {

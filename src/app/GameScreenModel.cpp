@@ -1,7 +1,7 @@
 #include "app/GameScreenModel.h"
 
 #include "app/GameLauncher.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "engine/GameRound.h"
 #include "pages/DatePickerModel.h"
 #include "platform/SoundBoard.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/Controls.h"
 #include "app/GameRoundStatusModel.h"
 #include "app/Shell.h"
+#include "base/Controls.h"
 
 namespace velmora {
 

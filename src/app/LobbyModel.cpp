@@ -3,7 +3,7 @@
 #include "app/BalanceReportModel.h"
 #include "app/ChangePasswordModel.h"
 #include "app/GameLauncher.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 
 namespace velmora {
 

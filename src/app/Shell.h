@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/ReportTotals.h"
-#include "app/Screen.h"
-#include "app/Session.h"
+#include "base/ReportTotals.h"
+#include "base/Screen.h"
+#include "base/Session.h"
 #include "engine/GameRoundState.h"
 #include "net/ServerClient.h"
 #include "platform/Platform.h"

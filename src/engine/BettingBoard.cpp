@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "engine/RoundMessages.h"
 #include "platform/Random.h"
 #include "platform/SoundBoard.h"

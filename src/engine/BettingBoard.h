@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/Controls.h"
-#include "engine/Points.h"
+#include "base/Controls.h"
+#include "base/Points.h"
 
 namespace velmora {
 

@@ -6,8 +6,8 @@
 
 #include "app/GameScreenModel.h"
 #include "app/Shell.h"
+#include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
-#include "engine/GameProfile.h"
 #include "engine/GameRoundState.h"
 #include "engine/GameSettings.h"
 #include "engine/PlainPresenter.h"

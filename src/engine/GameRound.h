@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Controls.h"
-#include "engine/Points.h"
+#include "base/Controls.h"
+#include "base/Points.h"
 #include "engine/RoundMessages.h"
 #include "platform/Scheduler.h"
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "engine/Points.h"
+#include "base/Points.h"
 #include "engine/RoundClock.h"
 
 namespace velmora {

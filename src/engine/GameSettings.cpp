@@ -1,7 +1,7 @@
 #include "engine/GameSettings.h"
 
-#include "app/Session.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
+#include "base/Session.h"
 #include "engine/RoundMessages.h"
 #include "platform/SoundBoard.h"
 

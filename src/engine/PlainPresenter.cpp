@@ -1,7 +1,7 @@
 #include "engine/PlainPresenter.h"
 
 #include "app/Shell.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "net/Endpoint.h"
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 
 namespace velmora {
 

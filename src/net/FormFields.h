@@ -6,7 +6,7 @@
 #include <QString>
 #include <utility>
 
-#include "engine/Points.h"
+#include "base/Points.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "engine/Points.h"
+#include "base/Points.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <memory>
 
-#include "app/Session.h"
+#include "base/Session.h"
 #include "platform/Random.h"
 #include "platform/UrlOpener.h"
 

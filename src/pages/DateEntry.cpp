@@ -1,7 +1,7 @@
 #include "pages/DateEntry.h"
 
-#include "app/Session.h"
-#include "engine/TwoDigits.h"
+#include "base/Session.h"
+#include "base/TwoDigits.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "tickets/Drawing.h"
+#include "platform/Drawing.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrint)
 

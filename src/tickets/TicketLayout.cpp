@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "net/Reply.h"
 #include "tickets/Barcode.h"
 

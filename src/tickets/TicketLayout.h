@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "tickets/Drawing.h"
+#include "platform/Drawing.h"
 
 namespace velmora {
 

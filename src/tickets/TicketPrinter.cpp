@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "platform/PrintService.h"
 #include "tickets/TicketLayout.h"
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/Theme.h"
 
 namespace velmora {

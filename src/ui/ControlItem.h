@@ -3,7 +3,7 @@
 #include <QGraphicsObject>
 #include <QPointer>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/Screen.h"
+#include "base/Screen.h"
 
 namespace velmora {
 

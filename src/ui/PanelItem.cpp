@@ -3,7 +3,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/Theme.h"
 
 namespace velmora {

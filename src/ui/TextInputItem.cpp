@@ -3,7 +3,7 @@
 #include <QContextMenuEvent>
 #include <QGraphicsSceneContextMenuEvent>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/Theme.h"
 
 namespace velmora {

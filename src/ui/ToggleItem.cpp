@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/Theme.h"
 
 namespace velmora {

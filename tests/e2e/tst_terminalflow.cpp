@@ -11,7 +11,7 @@
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "app/Shell.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 
 using namespace velmora;
 using namespace velmora::test;

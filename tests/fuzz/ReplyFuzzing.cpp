@@ -6,9 +6,9 @@
 #include "ShellFixture.h"
 #include "app/BalanceReportModel.h"
 #include "app/ChangePasswordModel.h"
+#include "engine/ClaimBox.h"
+#include "engine/TicketOperations.h"
 #include "net/Reply.h"
-#include "tickets/ClaimBox.h"
-#include "tickets/TicketOperations.h"
 
 namespace velmora::fuzz {
 

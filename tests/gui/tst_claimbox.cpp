@@ -3,10 +3,10 @@
 
 #include "GuiTestSupport.h"
 #include "ShellFixture.h"
+#include "engine/ClaimBox.h"
 #include "engine/GameRound.h"
-#include "tickets/ClaimBox.h"
-#include "tickets/TicketOperations.h"
-#include "tickets/ui/ClaimBoxItem.h"
+#include "engine/TicketOperations.h"
+#include "engine/ui/ClaimBoxItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
 #include "ui/TextInputItem.h"

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "GuiTestSupport.h"
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/ArtworkCache.h"
 #include "ui/ButtonItem.h"
 #include "ui/IconButtonItem.h"

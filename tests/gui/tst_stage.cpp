@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "GuiTestSupport.h"
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/Stage.h"
 #include "ui/TextInputItem.h"
 #include "ui/Theme.h"

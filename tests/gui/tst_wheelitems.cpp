@@ -3,7 +3,7 @@
 
 #include "FakePlatform.h"
 #include "GuiTestSupport.h"
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "engine/RoundMessages.h"
 #include "games/wheel/WheelSpin.h"
 #include "games/wheel/WheelWinShow.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "platform/qt/QtPrintService.h"
 #include "tickets/TicketPrinter.h"
 

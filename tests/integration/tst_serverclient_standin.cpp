@@ -7,7 +7,7 @@
 
 #include "FakePlatform.h"
 #include "StandInServer.h"
-#include "app/Session.h"
+#include "base/Session.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
 #include "platform/qt/NetworkTransport.h"

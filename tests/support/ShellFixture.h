@@ -14,8 +14,8 @@
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "app/Shell.h"
+#include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
-#include "engine/GameProfile.h"
 #include "engine/GameRound.h"
 
 namespace velmora::test {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
-#include "engine/GameProfile.h"
 #include "engine/RoundMessages.h"
 
 using namespace velmora;

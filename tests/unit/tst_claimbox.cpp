@@ -1,9 +1,9 @@
 #include <QTest>
 
 #include "ShellFixture.h"
+#include "engine/ClaimBox.h"
 #include "engine/GameRound.h"
-#include "tickets/ClaimBox.h"
-#include "tickets/TicketOperations.h"
+#include "engine/TicketOperations.h"
 
 using namespace velmora;
 using namespace velmora::test;

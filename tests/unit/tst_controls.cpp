@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 
 using namespace velmora;
 

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/Session.h"
+#include "base/Session.h"
 #include "pages/DateEntry.h"
 #include "pages/DatePickerModel.h"
 

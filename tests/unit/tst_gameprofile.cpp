@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 
 using namespace velmora;
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "FakePlatform.h"
-#include "app/Session.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
+#include "base/Session.h"
 #include "engine/GameSettings.h"
 #include "engine/RoundMessages.h"
 

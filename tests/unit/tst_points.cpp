@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Points.h"
+#include "base/Points.h"
 
 using velmora::Points;
 

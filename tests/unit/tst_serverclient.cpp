@@ -5,7 +5,7 @@
 #include <QUrlQuery>
 
 #include "FakePlatform.h"
-#include "app/Session.h"
+#include "base/Session.h"
 #include "net/ServerClient.h"
 
 using namespace velmora;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "FakePlatform.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "tickets/Barcode.h"
 #include "tickets/TicketLayout.h"
 #include "tickets/TicketPrinter.h"

@@ -5,7 +5,7 @@
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "engine/GameRoundState.h"
-#include "tickets/TicketOperations.h"
+#include "engine/TicketOperations.h"
 #include "tickets/TicketPrinter.h"
 
 using namespace velmora;

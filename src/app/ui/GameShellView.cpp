@@ -4,8 +4,8 @@
 #include <QPropertyAnimation>
 
 #include "app/GameScreenModel.h"
-#include "app/ui/RoundStatusView.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
+#include "games/ui/RoundStatusView.h"
 #include "ui/ArtworkItem.h"
 #include "ui/GameArt.h"
 #include "ui/IconButtonItem.h"

@@ -9,7 +9,7 @@
 #include "app/ui/BalanceReportPage.h"
 #include "app/ui/ChangePasswordPanel.h"
 #include "app/ui/GameCardItem.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/GameArt.h"

@@ -2,7 +2,7 @@
 
 #include <QMap>
 
-#include "app/Screen.h"
+#include "base/Screen.h"
 #include "ui/ScreenView.h"
 
 class QParallelAnimationGroup;

@@ -6,10 +6,10 @@
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "app/Shell.h"
+#include "app/ui/GameCentreViews.h"
 #include "app/ui/GameShellView.h"
 #include "app/ui/LobbyView.h"
 #include "app/ui/LoginView.h"
-#include "games/ui/GameCentreViews.h"
 
 namespace velmora {
 

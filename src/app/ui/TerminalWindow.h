@@ -4,7 +4,7 @@
 #include <QObject>
 #include <memory>
 
-#include "app/Screen.h"
+#include "base/Screen.h"
 #include "ui/Stage.h"
 
 namespace velmora {

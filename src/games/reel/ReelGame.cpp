@@ -2,7 +2,7 @@
 
 #include "app/GameScreenModel.h"
 #include "app/Shell.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "engine/GameRoundState.h"
 #include "platform/Platform.h"
 #include "platform/SoundBoard.h"

@@ -1,6 +1,6 @@
 #include "games/reel/ReelHistoryPanel.h"
 
-#include "engine/DrawTimes.h"
+#include "base/DrawTimes.h"
 
 namespace velmora::reel {
 

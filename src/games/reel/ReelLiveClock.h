@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QTime>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "platform/FrameClock.h"
 
 namespace velmora {

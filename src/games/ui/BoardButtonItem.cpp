@@ -2,7 +2,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/ArtworkItem.h"
 #include "ui/Theme.h"
 

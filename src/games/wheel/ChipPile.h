@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "engine/Points.h"
+#include "base/Points.h"
 
 namespace velmora::wheel {
 

@@ -3,7 +3,7 @@
 #include <QEasingCurve>
 #include <algorithm>
 
-#include "engine/DrawTimes.h"
+#include "base/DrawTimes.h"
 #include "games/wheel/WheelAngles.h"
 
 namespace velmora::wheel {

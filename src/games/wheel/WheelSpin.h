@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Controls.h"
-#include "engine/Points.h"
+#include "base/Controls.h"
+#include "base/Points.h"
 #include "games/AnimatedDisplay.h"
 #include "games/wheel/WheelAngles.h"
 #include "games/wheel/WheelHistoryStrip.h"

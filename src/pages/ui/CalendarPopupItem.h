@@ -4,7 +4,7 @@
 #include <QGraphicsObject>
 #include <QPointer>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "ui/PanelItem.h"
 
 namespace velmora {

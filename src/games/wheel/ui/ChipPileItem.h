@@ -2,7 +2,7 @@
 
 #include <QGraphicsItem>
 
-#include "engine/Points.h"
+#include "base/Points.h"
 
 namespace velmora::wheel {
 

@@ -3,9 +3,11 @@
 #include <QPainter>
 
 #include "app/Shell.h"
+#include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
-#include "engine/GameProfile.h"
+#include "engine/ClaimBox.h"
 #include "engine/GameSettings.h"
+#include "engine/ui/ClaimBoxItem.h"
 #include "games/wheel/WheelGame.h"
 #include "games/wheel/ui/ChipPileItem.h"
 #include "games/wheel/ui/WheelBannerItem.h"
@@ -13,8 +15,6 @@
 #include "games/wheel/ui/WheelItem.h"
 #include "games/wheel/ui/WheelNumberItem.h"
 #include "games/wheel/ui/WheelWinPopupItem.h"
-#include "tickets/ClaimBox.h"
-#include "tickets/ui/ClaimBoxItem.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "games/wheel/WheelWinShow.h"
 #include "ui/ArtworkItem.h"
 #include "ui/Theme.h"

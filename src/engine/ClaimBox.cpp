@@ -1,9 +1,9 @@
-#include "tickets/ClaimBox.h"
+#include "engine/ClaimBox.h"
 
 #include "app/GameScreenModel.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "engine/GameRound.h"
-#include "tickets/TicketOperations.h"
+#include "engine/TicketOperations.h"
 
 namespace velmora {
 

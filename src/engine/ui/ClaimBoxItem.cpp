@@ -1,10 +1,10 @@
-#include "tickets/ui/ClaimBoxItem.h"
+#include "engine/ui/ClaimBoxItem.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <algorithm>
 
-#include "tickets/ClaimBox.h"
+#include "engine/ClaimBox.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
 #include "ui/TextInputItem.h"

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
-#include "tickets/TicketOperations.h"
+#include "engine/TicketOperations.h"
 
 #include "app/GameScreenModel.h"
 #include "app/Shell.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "engine/GameRound.h"
 #include "engine/GameRoundState.h"
 #include "net/Reply.h"

@@ -1,4 +1,4 @@
-#include "tickets/Drawing.h"
+#include "platform/Drawing.h"
 
 namespace velmora {
 

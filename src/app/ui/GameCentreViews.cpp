@@ -1,8 +1,8 @@
-#include "games/ui/GameCentreViews.h"
+#include "app/ui/GameCentreViews.h"
 
 #include "app/GameScreenModel.h"
 #include "app/Shell.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "engine/GameRound.h"
 #include "games/ui/PlainBoardView.h"
 #include "games/wheel/ui/WheelScreenView.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "platform/Scheduler.h"
 
 namespace velmora {

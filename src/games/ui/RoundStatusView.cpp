@@ -1,4 +1,4 @@
-#include "app/ui/RoundStatusView.h"
+#include "games/ui/RoundStatusView.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/GameRoundStatusModel.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"

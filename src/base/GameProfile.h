@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringView>
 
-#include "app/Screen.h"
-#include "engine/Points.h"
+#include "base/Points.h"
+#include "base/Screen.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/Points.h"
+#include "base/Points.h"
 
 namespace velmora {
 

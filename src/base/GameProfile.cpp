@@ -1,8 +1,8 @@
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 
 #include <algorithm>
 
-#include "engine/TwoDigits.h"
+#include "base/TwoDigits.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "engine/Points.h"
+#include "base/Points.h"
 
 #include <QLocale>
 #include <cmath>
 
-#include "engine/TwoDigits.h"
+#include "base/TwoDigits.h"
 
 namespace velmora {
 
