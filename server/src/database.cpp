@@ -1,5 +1,11 @@
 #include "database.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace velmora {
 
 std::string Row::text(int col) const {
@@ -9,6 +15,15 @@ std::string Row::text(int col) const {
 }
 
 Database::Database(const std::string& path, Mode mode) {
+    if (mode == Mode::ReadWrite) {
+        // Credit, tickets and session digests: nobody else's to read.
+        const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        } else if (errno != EEXIST) {
+            throw DatabaseError("cannot create database " + path + ": " + std::strerror(errno));
+        }
+    }
     const int flags =
         mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -25,6 +40,12 @@ Database::Database(const std::string& path, Mode mode) {
     // moments before a power loss may be lost, never half of one.
     exec("PRAGMA synchronous=NORMAL");
     exec("PRAGMA foreign_keys=ON");
+    // A log that has been restarted is cut back to this size rather than kept at its largest.
+    exec("PRAGMA journal_size_limit=16777216");
+}
+
+void Database::setBusyTimeout(std::chrono::milliseconds wait) {
+    sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
 Database::~Database() {

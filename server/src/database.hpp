@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,12 +37,15 @@ class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly };
     // ReadOnly opens a reader of an existing database (WAL lets readers run beside the writer).
+    // A database file made here is readable by its owner only, and so are its log and
+    // shared-memory files, which SQLite creates with the database file's mode.
     explicit Database(const std::string& path, Mode mode = Mode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     void exec(const char* sql);
+    void setBusyTimeout(std::chrono::milliseconds wait);
 
     // Runs a statement with bound parameters; `onRow` sees each result row.
     template <typename F, typename... Args>

@@ -1,8 +1,10 @@
 #include "game_service.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <random>
 
@@ -19,6 +21,7 @@ namespace {
 struct Refusal {
     std::string text;
     json extra = json::object();
+    std::chrono::milliseconds holdFor{0};
 };
 
 // A request that is not well formed at the protocol level (HTTP 400).
@@ -144,6 +147,28 @@ struct GameService::TicketRow {
     std::string settleTime;
 };
 
+class GameService::LoginTimes {
+public:
+    // Seeded with one hash's time, so that the first unknown user waits about as long too.
+    explicit LoginTimes(std::chrono::steady_clock::duration first) { times_.fill(first); }
+    void add(std::chrono::steady_clock::duration d) {
+        std::lock_guard lock(mutex_);
+        times_[next_++ % times_.size()] = d;
+    }
+    // One of the recent times picked at random: the holds spread as the real times do.
+    std::chrono::milliseconds sample() {
+        std::lock_guard lock(mutex_);
+        const auto d = times_[random_() % times_.size()];
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d);
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<std::chrono::steady_clock::duration, 32> times_{};
+    std::size_t next_ = 0;
+    std::minstd_rand random_{std::random_device{}()};
+};
+
 GameService::GameService(const Options& options, GameClock clock)
     : options_(options),
       clock_(std::move(clock)),
@@ -160,8 +185,8 @@ GameService::GameService(const Options& options, GameClock clock)
     }
     using A = Access;
     handlers_ = {
-        {"/game/gamelogin", {&GameService::login, A::Staged}},
-        {"/game/startgame", {&GameService::startGame, A::Read}},
+        {"/game/gamelogin", {nullptr, A::Staged, &GameService::login, true}},
+        {"/game/startgame", {&GameService::startGame, A::Read, nullptr, true}},
         {"/game/updatetime", {&GameService::updateTime, A::Read}},
         {"/game/playbet", {&GameService::playBet, A::Write}},
         {"/game/drawbet", {&GameService::drawBet, A::Read}},
@@ -174,7 +199,7 @@ GameService::GameService(const Options& options, GameClock clock)
         {"/game/account", {&GameService::account, A::Read}},
         {"/game/gamesreport", {&GameService::gamesReport, A::Read}},
         {"/game/advancedraw", {&GameService::advanceDraw, A::Read}},
-        {"/game/passwordchange", {&GameService::passwordChange, A::Staged}},
+        {"/game/passwordchange", {nullptr, A::Staged, &GameService::passwordChange}},
         {"/game/transaction", {&GameService::transactions, A::Read}},
     };
     for (const auto& g : allGames())
@@ -182,36 +207,15 @@ GameService::GameService(const Options& options, GameClock clock)
     migrate();
     seedUsers(options_);
     recoverUndrawn();
+    const auto hashStart = std::chrono::steady_clock::now();
+    hashPassword("velmora-no-such-user");
+    loginTimes_ = std::make_unique<LoginTimes>(std::chrono::steady_clock::now() - hashStart);
     settle();
     db_.exec("PRAGMA wal_autocheckpoint=0");
-    checkpointer_ = std::thread([this] { checkpointLoop(); });
+    checkpointer_ = std::make_unique<Checkpointer>(options_.dbPath, Checkpointer::Settings{});
 }
 
-GameService::~GameService() {
-    {
-        std::lock_guard lock(checkpointMutex_);
-        stopping_ = true;
-    }
-    checkpointWake_.notify_all();
-    checkpointer_.join();
-}
-
-void GameService::checkpointLoop() {
-    try {
-        Database db(options_.dbPath);
-        std::unique_lock lock(checkpointMutex_);
-        while (
-            !checkpointWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_; })) {
-            lock.unlock();
-            db.exec("PRAGMA wal_checkpoint(PASSIVE)");
-            lock.lock();
-        }
-        lock.unlock();
-        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    } catch (const std::exception& e) {
-        std::cerr << "velmora-server: checkpoint: " << e.what() << '\n';
-    }
-}
+GameService::~GameService() = default;
 
 void GameService::migrate() {
     const auto version = db_.scalar("PRAGMA user_version").value_or(0);
@@ -432,10 +436,6 @@ private:
     std::unique_ptr<Database> db_;
 };
 
-bool GameService::hashesPassword(std::string_view path) {
-    return path == "/game/gamelogin" || path == "/game/passwordchange";
-}
-
 void GameService::makeDraw(const GameSpec& g, std::int64_t round) {
     if (db_.scalar("SELECT 1 FROM draws WHERE game_id = ? AND round = ?", g.id, round))
         return;
@@ -494,22 +494,50 @@ void GameService::changeCredit(std::int64_t userId, Cents delta, std::string_vie
         ticketId == 0 ? SqlValue(nullptr) : SqlValue(ticketId));
 }
 
+namespace {
+
+// Runs one request's work and turns its refusals and faults into replies.
+template <typename Work>
+ServiceReply answer(std::string_view path, bool messageKey, Work&& work) {
+    try {
+        return {200, work().dump()};
+    } catch (const Refusal& refusal) {
+        json reply = refusal.extra;
+        reply["status"] = false;
+        reply[messageKey ? "message" : "msg"] = refusal.text;
+        return {200, reply.dump(), refusal.holdFor};
+    } catch (const BadRequest& bad) {
+        return {400, json{{"status", false}, {"msg", bad.text}}.dump()};
+    } catch (const std::exception& e) {
+        std::cerr << "velmora-server: " << path << ": " << e.what() << '\n';
+        return {500, json{{"status", false}, {"msg", "Server error"}}.dump()};
+    }
+}
+
+}  // namespace
+
 ServiceReply GameService::handle(std::string_view method, std::string_view target,
                                  std::string_view body) {
+    std::promise<ServiceReply> promise;
+    auto reply = promise.get_future();
+    handle(method, target, body, [&promise](ServiceReply r) { promise.set_value(std::move(r)); });
+    return reply.get();
+}
+
+void GameService::handle(std::string_view method, std::string_view target, std::string_view body,
+                         Done done) {
     const auto q = target.find('?');
     Request r;
     r.path = target.substr(0, q);
     const auto it = handlers_.find(r.path);
-    if (it == handlers_.end()) {
-        return {404, json{{"status", false}, {"msg", "Unknown endpoint"}}.dump()};
-    }
-    if (method != "POST") {
-        return {405, json{{"status", false}, {"msg", "Use POST"}}.dump()};
-    }
+    if (it == handlers_.end())
+        return done({404, json{{"status", false}, {"msg", "Unknown endpoint"}}.dump()});
+    if (method != "POST")
+        return done({405, json{{"status", false}, {"msg", "Use POST"}}.dump()});
     const Route& route = it->second;
-    const bool isLogin = route.handler == &GameService::login;
-    const bool isStart = route.handler == &GameService::startGame;
-    try {
+    const bool isLogin = route.staged == &GameService::login;
+    bool deferred = false;
+    ServiceReply reply = answer(r.path, route.messageKey, [&]() -> json {
         auto form = parseForm(body);
         if (!form)
             throw BadRequest{"Malformed form body"};
@@ -522,7 +550,6 @@ ServiceReply GameService::handle(std::string_view method, std::string_view targe
                 throw BadRequest{"Malformed query"};
             r.query = std::move(*query);
         }
-        json reply;
         if (route.access == Access::Write) {
             std::lock_guard lock(mutex_);
             r.now = clock_.now();
@@ -530,36 +557,41 @@ ServiceReply GameService::handle(std::string_view method, std::string_view targe
                 ensureDrawn(g, r.now);
             r.db = &db_;
             authenticate(r);
-            reply = (this->*route.handler)(r);
-        } else {
-            r.now = clock_.now();
-            catchUp(r.now);  // before the snapshot, so that it holds the draws due by now
+            return (this->*route.handler)(r);
+        }
+        r.now = clock_.now();
+        catchUp(r.now);  // before the snapshot, so that it holds the draws due by now
+        if (route.access == Access::Read) {
             ReaderLease reader(*this);
             r.db = &reader.db();
-            if (route.access == Access::Read) {
-                Database::ReadTransaction snapshot(*r.db);
-                authenticate(r);
-                reply = (this->*route.handler)(r);
-            } else {
-                // No snapshot is held across the hash: it would keep checkpoints from the
-                // log's end for as long as the hash takes.
-                if (!isLogin)
-                    authenticate(r);
-                reply = (this->*route.handler)(r);
-            }
+            Database::ReadTransaction snapshot(*r.db);
+            authenticate(r);
+            return (this->*route.handler)(r);
         }
-        return {200, reply.dump()};
-    } catch (const Refusal& refusal) {
-        json reply = refusal.extra;
-        reply["status"] = false;
-        reply[isLogin || isStart ? "message" : "msg"] = refusal.text;
-        return {200, reply.dump()};
-    } catch (const BadRequest& bad) {
-        return {400, json{{"status", false}, {"msg", bad.text}}.dump()};
-    } catch (const std::exception& e) {
-        std::cerr << "velmora-server: " << r.path << ": " << e.what() << '\n';
-        return {500, json{{"status", false}, {"msg", "Server error"}}.dump()};
-    }
+        HashJob job;
+        {
+            // No snapshot: the job runs later, on its own, and reads nothing more from here.
+            ReaderLease reader(*this);
+            r.db = &reader.db();
+            if (!isLogin)
+                authenticate(r);
+            job = (this->*route.staged)(r);
+        }
+        const auto arrived = std::chrono::steady_clock::now();
+        auto run = [this, work = std::move(job.work), done, path = std::string(r.path),
+                    messageKey = route.messageKey, isLogin, arrived] {
+            ServiceReply reply = answer(path, messageKey, work);
+            if (isLogin)
+                loginTimes_->add(std::chrono::steady_clock::now() - arrived);
+            done(std::move(reply));
+        };
+        if (!hashQueue_.submit(job.key, std::move(run)))
+            throw Refusal{"Server busy: try again in a moment"};
+        deferred = true;
+        return {};
+    });
+    if (!deferred)
+        done(std::move(reply));
 }
 
 void GameService::authenticate(Request& r) {
@@ -663,11 +695,11 @@ std::unique_ptr<GameService::TicketRow> GameService::findTicket(Database& db, st
 
 // ---- login and session ------------------------------------------------------------------------
 
-json GameService::login(Request& r) {
+GameService::HashJob GameService::login(Request& r) {
     Database& db = *r.db;
     const std::string& name = r.need("username");
-    const std::string& password = r.need("password");
     const std::string& storeId = r.need("store_id");
+    r.need("password");
     requireDev(r);
     if (storeId.size() > 64 || !printable(storeId))
         throw Refusal{"Invalid store_id"};
@@ -681,35 +713,41 @@ json GameService::login(Request& r) {
             stored = {row.text(2), row.text(3), static_cast<int>(row.integer(4))};
         },
         name);
-    // Unknown names cost the same hash as known ones, so timing does not tell them apart.
-    static const PasswordHash dummy = hashPassword("velmora-no-such-user");
-    const bool ok = verifyPassword(password, user.id ? stored : dummy) && user.id != 0;
-    if (!ok)
-        throw Refusal{"Invalid username or password"};
+    // An unknown name costs no hash, so a storm of them holds up no real login; its refusal
+    // waits as long as a recent known user's login took, so that timing does not tell them
+    // apart, and the wait holds no thread.
+    if (user.id == 0)
+        throw Refusal{"Invalid username or password", json::object(), loginTimes_->sample()};
 
-    const std::string token = randomToken();
-    std::lock_guard lock(mutex_);
-    const auto now = clock_.now();
-    Database::Transaction t(db_);
-    db_.run("DELETE FROM sessions WHERE expires_at <= ?", now);
-    db_.run("INSERT INTO sessions(token_digest, user_id, store_id, expires_at) VALUES (?, ?, ?, ?)",
-            tokenDigest(token), user.id, storeId, now + kSessionSeconds);
-    const Cents balance = credit(db_, user.id);
-    t.commit();
-    return {{"status", true},
-            {"message", "Login successful"},
-            {"gameversion", options_.versionReply},
-            {"userid", user.id},
-            {"usercredit", moneyJson(balance)},
-            {"api_token", token},
-            {"username", user.name},
-            {"blockedgames",
-             json(std::vector<std::string>(blockedGames_.begin(), blockedGames_.end()))},
-            {"welcome_message", "Welcome " + user.name + ", good luck!"},
-            {"updatedBuild_name", options_.updateBuild}};
+    return {user.id, [this, user, stored, password = r.need("password"), storeId] {
+                if (!verifyPassword(password, stored))
+                    throw Refusal{"Invalid username or password"};
+                const std::string token = randomToken();
+                std::lock_guard lock(mutex_);
+                const auto now = clock_.now();
+                Database::Transaction t(db_);
+                db_.run("DELETE FROM sessions WHERE expires_at <= ?", now);
+                db_.run(
+                    "INSERT INTO sessions(token_digest, user_id, store_id, expires_at) "
+                    "VALUES (?, ?, ?, ?)",
+                    tokenDigest(token), user.id, storeId, now + kSessionSeconds);
+                const Cents balance = credit(db_, user.id);
+                t.commit();
+                return json{{"status", true},
+                            {"message", "Login successful"},
+                            {"gameversion", options_.versionReply},
+                            {"userid", user.id},
+                            {"usercredit", moneyJson(balance)},
+                            {"api_token", token},
+                            {"username", user.name},
+                            {"blockedgames", json(std::vector<std::string>(blockedGames_.begin(),
+                                                                           blockedGames_.end()))},
+                            {"welcome_message", "Welcome " + user.name + ", good luck!"},
+                            {"updatedBuild_name", options_.updateBuild}};
+            }};
 }
 
-json GameService::passwordChange(Request& r) {
+GameService::HashJob GameService::passwordChange(Request& r) {
     Database& db = *r.db;
     const std::string& next = r.need("password");
     const std::string& old = r.need("oldpassword");
@@ -722,18 +760,27 @@ json GameService::passwordChange(Request& r) {
             stored = {row.text(0), row.text(1), static_cast<int>(row.integer(2))};
         },
         r.user.id);
-    if (!verifyPassword(old, stored))
-        throw Refusal{"Old password is wrong"};
-    const PasswordHash h = hashPassword(next);
-    std::lock_guard lock(mutex_);
-    // Only over the password just checked: a change made meanwhile means `old` is stale.
-    db_.run(
-        "UPDATE users SET salt = ?, hash = ?, iterations = ? WHERE id = ? AND salt = ? AND "
-        "hash = ?",
-        h.salt, h.hash, h.iterations, r.user.id, stored.salt, stored.hash);
-    if (db_.changes() == 0)
-        throw Refusal{"Old password is wrong"};
-    return {{"status", true}, {"msg", "Password changed"}};
+    const std::string session = tokenDigest(r.query.at("api_token"));
+    return {r.user.id, [this, userId = r.user.id, stored, old, next, session] {
+                if (!verifyPassword(old, stored))
+                    throw Refusal{"Old password is wrong"};
+                const PasswordHash h = hashPassword(next);
+                std::lock_guard lock(mutex_);
+                Database::Transaction t(db_);
+                // Only over the password just checked: a change made meanwhile means `old`
+                // is stale.
+                db_.run(
+                    "UPDATE users SET salt = ?, hash = ?, iterations = ? WHERE id = ? AND "
+                    "salt = ? AND hash = ?",
+                    h.salt, h.hash, h.iterations, userId, stored.salt, stored.hash);
+                if (db_.changes() == 0)
+                    throw Refusal{"Old password is wrong"};
+                // Whoever knew the old password is logged out everywhere but here.
+                db_.run("DELETE FROM sessions WHERE user_id = ? AND token_digest != ?", userId,
+                        session);
+                t.commit();
+                return json{{"status", true}, {"msg", "Password changed"}};
+            }};
 }
 
 // ---- rounds ----------------------------------------------------------------------------------

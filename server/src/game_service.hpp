@@ -1,25 +1,27 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "checkpointer.hpp"
 #include "database.hpp"
 #include "faults.hpp"
 #include "form.hpp"
 #include "game_clock.hpp"
 #include "games.hpp"
+#include "hash_queue.hpp"
 #include "options.hpp"
 
 namespace velmora {
@@ -27,6 +29,9 @@ namespace velmora {
 struct ServiceReply {
     int status = 200;
     std::string body;
+    // The reply is sent this long after it was made: an unknown user's login is answered in
+    // about the time a known user's takes.
+    std::chrono::milliseconds holdFor{0};
 };
 
 // The game server's rules: users and sessions, rounds and draws, tickets and credit, reports.
@@ -38,11 +43,13 @@ public:
     GameService(const Options& options, GameClock clock);
     ~GameService();
 
+    using Done = std::function<void(ServiceReply)>;
+    // Answers through `done`, at once on the calling thread or, for the requests that hash a
+    // password (login, password change), later from a hashing thread. The strings need to live
+    // only until this returns.
+    void handle(std::string_view method, std::string_view target, std::string_view body, Done done);
+    // The same, waiting for the reply.
     ServiceReply handle(std::string_view method, std::string_view target, std::string_view body);
-
-    // Requests on these paths hash a password (deliberately slow): the network layer runs them
-    // on threads of their own so that they hold up no other connection.
-    static bool hashesPassword(std::string_view path);
 
     // Makes the draws that are due and settles their tickets; run about once a second so that
     // auto-claimed wins are credited at the draw even when no terminal asks.
@@ -55,6 +62,11 @@ public:
     static constexpr int kHistoryLength = 30;
     static constexpr int kPageRows = 50;
     static constexpr int kAdvanceDraws = 24;
+    // Password hashes waiting at once, in all and per user; beyond them a login is refused as
+    // busy at once rather than answered seconds later.
+    static constexpr std::size_t kHashQueueLimit = 64;
+    static constexpr std::size_t kHashQueuePerUser = 16;
+    static constexpr int kHashThreads = 2;
 
     struct Request;
     struct User;
@@ -62,12 +74,21 @@ public:
 private:
     using json = nlohmann::json;
     using Handler = json (GameService::*)(Request&);
-    // Read: on a reader, in one snapshot. Write: on the writer, in turn. Staged: reads on a
-    // reader, hashes holding nothing, and takes the writer's turn itself for its write.
+    // The slow part of a request, run on a hashing thread: it holds no reader and takes the
+    // writer's turn itself for its write. `key` is the user whose share of the queue it uses.
+    struct HashJob {
+        std::int64_t key = 0;
+        std::function<json()> work;
+    };
+    using StagedHandler = HashJob (GameService::*)(Request&);
+    // Read: on a reader, in one snapshot. Write: on the writer, in turn. Staged: its checks on
+    // a reader without a snapshot, then a HashJob.
     enum class Access { Read, Write, Staged };
     struct Route {
-        Handler handler;
-        Access access;
+        Handler handler = nullptr;
+        Access access = Access::Read;
+        StagedHandler staged = nullptr;
+        bool messageKey = false;  // refusals say "message" (login, game start), not "msg"
     };
     class ReaderLease;
 
@@ -75,7 +96,7 @@ private:
     void seedUsers(const Options& options);
     void recoverUndrawn();
 
-    json login(Request& r);
+    HashJob login(Request& r);
     json startGame(Request& r);
     json updateTime(Request& r);
     json playBet(Request& r);
@@ -89,7 +110,7 @@ private:
     json account(Request& r);
     json gamesReport(Request& r);
     json advanceDraw(Request& r);
-    json passwordChange(Request& r);
+    HashJob passwordChange(Request& r);
     json transactions(Request& r);
 
     void authenticate(Request& r);
@@ -129,18 +150,17 @@ private:
     std::mutex waitsMutex_;
     std::map<std::tuple<std::int64_t, int, std::int64_t>, int> waitsGiven_;
     std::map<std::string, Route, std::less<>> handlers_;
+    // Recent known users' login times (arrival to reply), which an unknown user's refusal takes.
+    class LoginTimes;
+    std::unique_ptr<LoginTimes> loginTimes_;
     // Idle read connections; one is opened whenever all are in use, so there are as many as
     // threads ever served at once.
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<Database>> readers_;
 
-    // Checkpoints move the write-ahead log into the database file and wait for the disk; they
-    // run on a connection and a thread of their own so that no request waits for them.
-    void checkpointLoop();
-    std::mutex checkpointMutex_;
-    std::condition_variable checkpointWake_;
-    bool stopping_ = false;
-    std::thread checkpointer_;
+    std::unique_ptr<Checkpointer> checkpointer_;
+    // Last, so that it stops (and its jobs end) before anything they use goes.
+    HashQueue hashQueue_{kHashThreads, kHashQueueLimit, kHashQueuePerUser};
 };
 
 }  // namespace velmora

@@ -7,7 +7,6 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -37,22 +36,22 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     Handler handler;
     FaultInjector* faults;
     net::io_context ioc;
-    net::thread_pool workers;
     ssl::context tls{ssl::context::tls_server};
     tcp::acceptor acceptor{ioc};
     net::signal_set signals{ioc, SIGINT, SIGTERM};
     net::steady_timer ticker{ioc};
+    // Accepting again when the last accept failed for want of a file descriptor or memory:
+    // retrying at once would spin, since the connection waits in the backlog all the while.
+    net::steady_timer acceptRetry{ioc};
+    std::chrono::milliseconds acceptBackoff{0};
     std::function<void()> tick;
     std::chrono::milliseconds tickInterval{1000};
 
     Impl(const HttpServerConfig& c, Handler h, FaultInjector* f)
-        : config(c),
-          handler(std::move(h)),
-          faults(f),
-          ioc(c.threads),
-          workers(static_cast<std::size_t>(std::max(1, c.workerThreads))) {}
+        : config(c), handler(std::move(h)), faults(f), ioc(c.threads) {}
 
     void accept();
+    void onAcceptFailed(const beast::error_code& ec);
     void scheduleTick() {
         if (!tick)
             return;
@@ -113,18 +112,7 @@ protected:
         fault_ = server_->faults ? server_->faults->next(path) : FaultDecision{};
         if (fault_.drop)
             return derived().doDrop();
-        if (server_->config.offload && server_->config.offload(path)) {
-            // Nothing else happens on this connection meanwhile: no read is pending.
-            net::post(server_->workers, [self = derived().shared_from_this()] {
-                ServiceReply reply = self->callHandler();
-                net::post(self->stream().get_executor(),
-                          [self, reply = std::move(reply)]() mutable {
-                              self->respond(std::move(reply));
-                          });
-            });
-            return;
-        }
-        respond(callHandler());
+        callHandler();
     }
 
     std::string_view path() const {
@@ -132,14 +120,23 @@ protected:
         return target.substr(0, target.find('?'));
     }
 
-    ServiceReply callHandler() {
+    // The reply comes back on this connection's strand, whichever thread made it; nothing
+    // else happens on the connection meanwhile (no read is pending).
+    void callHandler() {
+        auto done = [self = derived().shared_from_this()](ServiceReply reply) {
+            auto ex = self->stream().get_executor();
+            net::dispatch(ex, [self = std::move(self), reply = std::move(reply)]() mutable {
+                self->respond(std::move(reply));
+            });
+        };
         try {
-            return server_->handler(
+            server_->handler(
                 std::string_view(req_.method_string().data(), req_.method_string().size()),
-                std::string_view(req_.target().data(), req_.target().size()), req_.body());
+                std::string_view(req_.target().data(), req_.target().size()), req_.body(),
+                std::move(done));
         } catch (const std::exception& e) {
             std::cerr << "velmora-server: " << path() << ": " << e.what() << '\n';
-            return {500, R"({"status":false,"msg":"Server error"})"};
+            respond({500, R"({"status":false,"msg":"Server error"})"});
         }
     }
 
@@ -157,8 +154,9 @@ protected:
         res_.keep_alive(req_.keep_alive());
         res_.body() = std::move(reply.body);
         res_.prepare_payload();
-        if (fault_.delayMs > 0) {
-            delay_.expires_after(std::chrono::milliseconds(fault_.delayMs));
+        const auto wait = reply.holdFor + std::chrono::milliseconds(fault_.delayMs);
+        if (wait.count() > 0) {
+            delay_.expires_after(wait);
             delay_.async_wait([self = derived().shared_from_this()](beast::error_code e) {
                 if (!e)
                     self->writeOrDrop();
@@ -300,13 +298,31 @@ private:
 void HttpServer::Impl::accept() {
     acceptor.async_accept(net::make_strand(ioc),
                           [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
+                              if (!self->acceptor.is_open())
+                                  return;
+                              if (ec && ec != net::error::connection_aborted)
+                                  return self->onAcceptFailed(ec);
                               if (!ec) {
+                                  self->acceptBackoff = {};
                                   socket.set_option(tcp::no_delay(true), ec);
                                   std::make_shared<DetectSession>(self, std::move(socket))->start();
                               }
-                              if (self->acceptor.is_open())
-                                  self->accept();
+                              self->accept();
                           });
+}
+
+void HttpServer::Impl::onAcceptFailed(const beast::error_code& ec) {
+    // Out of descriptors (or memory) nothing can be accepted until a connection ends: wait,
+    // longer each time up to a second, and say so once per spell.
+    if (acceptBackoff.count() == 0)
+        std::cerr << "velmora-server: accept: " << ec.message() << "; backing off\n";
+    acceptBackoff = std::min<std::chrono::milliseconds>(
+        std::max<std::chrono::milliseconds>(acceptBackoff * 2, 10ms), 1s);
+    acceptRetry.expires_after(acceptBackoff);
+    acceptRetry.async_wait([self = shared_from_this()](beast::error_code e) {
+        if (!e && self->acceptor.is_open())
+            self->accept();
+    });
 }
 
 HttpServer::HttpServer(const HttpServerConfig& config, Handler handler, FaultInjector* faults)
@@ -367,12 +383,10 @@ void HttpServer::run() {
     impl_->ioc.run();
     for (auto& t : threads)
         t.join();
-    impl_->workers.join();
 }
 
 void HttpServer::stop() {
     impl_->ioc.stop();
-    impl_->workers.stop();
 }
 
 }  // namespace velmora

@@ -19,17 +19,16 @@ struct HttpServerConfig {
     std::string keyPem;
     std::size_t maxBodyBytes = 16 * 1024;
     int threads = 2;
-    // Requests on the paths this accepts are slow by design (password hashing): they run on
-    // `workerThreads` threads of their own, so a network thread never waits for one.
-    std::function<bool(std::string_view path)> offload;
-    int workerThreads = 2;
 };
 
 // One listening port for plain HTTP and TLS: the first bytes of each connection tell which.
 class HttpServer {
 public:
-    using Handler = std::function<ServiceReply(std::string_view method, std::string_view target,
-                                               std::string_view body)>;
+    // Answers through `done`, at once or later from any thread; the views live until it is
+    // called.
+    using Handler =
+        std::function<void(std::string_view method, std::string_view target, std::string_view body,
+                           std::function<void(ServiceReply)> done)>;
 
     // Binds at once (throws std::runtime_error when it cannot); serves once run() is called.
     HttpServer(const HttpServerConfig& config, Handler handler, FaultInjector* faults);

@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
         config.keyPem = cert.keyPem;
         config.maxBodyBytes = options.maxBodyBytes;
         config.threads = options.threads;
-        config.offload = &GameService::hashesPassword;
         HttpServer server(
             config,
-            [&service](std::string_view method, std::string_view target, std::string_view body) {
-                return service.handle(method, target, body);
+            [&service](std::string_view method, std::string_view target, std::string_view body,
+                       GameService::Done done) {
+                service.handle(method, target, body, std::move(done));
             },
             &faults);
         server.setTicker([&service] { service.settle(); }, std::chrono::milliseconds(500));

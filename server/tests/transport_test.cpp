@@ -1,10 +1,17 @@
 // One port serves plain HTTP and TLS; the generated certificate is trusted as its own authority
 // for 127.0.0.1 and localhost, and a client trusting another authority refuses it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "api_support.hpp"
 
@@ -75,6 +82,59 @@ TEST(Transport, CertificateIsKeptAcrossStartsAndCanBeGiven) {
     again.stop();
     given.stop();
     std::filesystem::remove_all(folder);
+}
+
+// Seconds of CPU the process has used so far.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14)
+            ticks += std::stol(field);  // utime, stime
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+int connectRaw(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+}
+
+TEST(Transport, AtTheOpenFileLimitAcceptsBackOffAndServiceResumes) {
+    ServerProcess server({});
+    TestClient c("127.0.0.1", server.port());
+    EXPECT_EQ(updateTime(c).at("status"), false);  // its reader connection is open
+    c.close();
+    const auto open = std::distance(
+        std::filesystem::directory_iterator("/proc/" + std::to_string(server.pid()) + "/fd"),
+        std::filesystem::directory_iterator{});
+    rlimit limit{};
+    ASSERT_EQ(prlimit(server.pid(), RLIMIT_NOFILE, nullptr, &limit), 0);
+    const rlimit lowered{static_cast<rlim_t>(open + 3), limit.rlim_max};
+    ASSERT_EQ(prlimit(server.pid(), RLIMIT_NOFILE, &lowered, nullptr), 0);
+
+    // Three connections take the descriptors left; the rest wait in the backlog while every
+    // accept fails. Spinning on them would burn a core.
+    std::vector<int> held;
+    for (int i = 0; i < 12; ++i)
+        held.push_back(connectRaw(server.port()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double before = cpuSeconds(server.pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LT(cpuSeconds(server.pid()) - before, 0.15);
+
+    for (int fd : held)
+        ::close(fd);
+    ASSERT_EQ(prlimit(server.pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+    EXPECT_EQ(updateTime(c).at("status"), false);  // served again
 }
 
 TEST(Transport, HelpAndBadOptions) {

@@ -18,6 +18,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     std::uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
     const std::string& folder() const { return folder_; }
     const std::string& certPath() const { return certPath_; }
     std::string dbPath() const { return folder_ + "/server.db"; }
