@@ -1,6 +1,6 @@
 #include "pages/BetDetails.h"
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "games/horserace/Horses.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "pages/InfoPagesContext.h"
 
 namespace velmora {

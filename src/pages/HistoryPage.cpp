@@ -1,14 +1,14 @@
 #include "pages/HistoryPage.h"
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "engine/GameSettings.h"
+#include "engine/TicketOperations.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
 #include "pages/BetDetails.h"
 #include "pages/InfoTexts.h"
 #include "pages/PagingButtons.h"
 #include "pages/ResultsPage.h"
-#include "tickets/TicketOperations.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "pages/DateEntry.h"
 #include "pages/InfoPagesContext.h"
 

@@ -1,6 +1,6 @@
 #include "pages/InfoPages.h"
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "pages/DatePickerModel.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "pages/BetDetails.h"
 #include "pages/HistoryPage.h"
 #include "pages/InfoPagesContext.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/Controls.h"
-#include "app/Session.h"
+#include "base/Controls.h"
+#include "base/Session.h"
 
 namespace velmora {
 

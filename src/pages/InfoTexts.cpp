@@ -1,6 +1,6 @@
 #include "pages/InfoTexts.h"
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "games/horserace/Horses.h"
 #include "net/Reply.h"
 

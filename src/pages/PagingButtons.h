@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/Controls.h"
-#include "app/Session.h"
+#include "base/Controls.h"
+#include "base/Session.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "pages/ResultsPage.h"
 
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
 #include "pages/InfoTexts.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/Controls.h"
+#include "base/Controls.h"
 #include "pages/DateEntry.h"
 #include "pages/InfoPagesContext.h"
 

@@ -4,9 +4,9 @@
 
 #include "ShellFixture.h"
 #include "engine/GameSettings.h"
+#include "engine/TicketOperations.h"
 #include "games/horserace/Horses.h"
 #include "pages/InfoPages.h"
-#include "tickets/TicketOperations.h"
 
 using namespace velmora;
 using namespace velmora::test;
