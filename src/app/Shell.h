@@ -34,7 +34,6 @@ class WheelGame;
 }
 namespace reel {
 class ReelGame;
-class AdvanceDrawsPage;
 }  // namespace reel
 
 // Each entry of a screen is one visit. A reply or a delayed step remembers the visit it was started

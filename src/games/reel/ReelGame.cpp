@@ -35,6 +35,7 @@ ReelGame::ReelGame(GameRound& round, GameScreenModel& screen, const Platform& pl
       m_reelBlink(kBlink, AnimatedDisplay::Kind::Once) {
     m_animator.add(m_winHighlight);
     m_animator.add(m_reelBlink);
+    m_advanceDraws = std::make_unique<AdvanceDrawsPage>(round, screen);
     m_round.setPresenter(this);
     m_screen.setUpSteps().push_back([this](VisitId) { enter(); });
     // Made while its screen is shown (the view is built on the first entry): that entry's set-up

@@ -2,8 +2,11 @@
 
 #include <QObject>
 
+#include <memory>
+
 #include "engine/GameRound.h"
 #include "games/AnimatedDisplay.h"
+#include "games/reel/AdvanceDrawsPage.h"
 #include "games/reel/ReelHistoryPanel.h"
 #include "games/reel/ReelLiveClock.h"
 #include "games/reel/ReelStrip.h"
@@ -38,6 +41,7 @@ public:
     ReelWinDetails& winDetails() { return m_winDetails; }
     ReelHistoryPanel& history() { return m_history; }
     ReelLiveClock& liveClock() { return m_liveClock; }
+    AdvanceDrawsPage& advanceDraws() { return *m_advanceDraws; }
     // The marker on the winning picture's board position.
     AnimatedDisplay& winHighlight() { return m_winHighlight; }
     int winHighlightPosition() const { return m_highlightPosition; }
@@ -74,6 +78,7 @@ private:
     int m_highlightPosition = 0;
     TimerHandle m_mixTimer;
     TimerHandle m_stopTimer;
+    std::unique_ptr<AdvanceDrawsPage> m_advanceDraws;
 };
 
 }  // namespace velmora::reel

@@ -1,0 +1,202 @@
+#include "games/reel/AdvanceDrawsPage.h"
+
+#include "app/GameScreenModel.h"
+#include "base/Session.h"
+#include "app/Shell.h"
+#include "engine/BettingBoard.h"
+#include "base/GameProfile.h"
+#include "engine/GameRound.h"
+#include "net/Reply.h"
+#include "platform/SoundBoard.h"
+
+namespace velmora::reel {
+
+AdvanceDrawsPage::AdvanceDrawsPage(GameRound& round, GameScreenModel& screen, QObject* parent)
+    : QObject(parent), m_round(round) {
+    for (size_t i = 0; i < kQuickPicks.size(); ++i) {
+        m_quickPicks[i] = std::make_unique<Action>();
+        m_quickPicks[i]->arm([this, n = kQuickPicks[i]] { pick(n); });
+    }
+    m_advancePricing.arm([this] { switchToAdvance(); });
+    m_currentPricing.arm([this] { switchToCurrent(); });
+    m_count.setText(QStringLiteral("0"));
+
+    screen.setUpSteps().push_back([this](VisitId visit) { enter(visit); });
+    connect(&m_round, &GameRound::bettingChanged, this, [this](bool open) {
+        if (open) {
+            m_advanceButton.arm([this] { pressAdvanceButton(); });
+        } else {
+            m_advanceButton.disarm();
+            if (m_fetching)
+                m_creditOutdated = true;
+        }
+    });
+    // Closing at 10 s and leaving the screen hide every page; Clear closes this one too.
+    connect(&m_round, &GameRound::pagesToHide, this, [this] { m_page.hide(); });
+    BettingBoard& board = m_round.board();
+    connect(&board, &BettingBoard::advancePageCloseRequested, this, [this] { m_page.hide(); });
+    connect(&board, &BettingBoard::advancePricingEnded, this, [this] { clearSelection(); });
+    connect(&board, &BettingBoard::changed, this, [this] { followBoard(); });
+    if (m_round.isBettingOpen())
+        m_advanceButton.arm([this] { pressAdvanceButton(); });
+}
+
+AdvanceDrawsPage::~AdvanceDrawsPage() = default;
+
+QString AdvanceDrawsPage::rowTimeText(const QString& draw) {
+    return draw.mid(11, 5) + draw.mid(19, 3);
+}
+
+int AdvanceDrawsPage::advanceMode() const {
+    return m_round.board().advanceMode();
+}
+
+Points AdvanceDrawsPage::advanceBaseBalance() const {
+    return m_round.credit();
+}
+
+void AdvanceDrawsPage::enter(VisitId) {
+    m_page.hide();
+    m_rows.clear();
+    m_fetching = false;
+    m_creditOutdated = false;
+    // A reply to the last visit's request finds a newer request number.
+    ++m_listRequest;
+    clearSelection();
+    emit rowsChanged();
+}
+
+void AdvanceDrawsPage::pressAdvanceButton() {
+    m_round.shell().platform().sounds.play(SoundRole::ChipSelect);
+    if (m_page.isShown()) {
+        m_page.hide();
+        return;
+    }
+    if (advanceMode() == 1)
+        clearSelection();
+    fetchList();
+}
+
+void AdvanceDrawsPage::fetchList() {
+    m_rows.clear();
+    emit rowsChanged();
+    m_page.show();
+    Shell& shell = m_round.shell();
+    const Session& session = shell.session();
+    const QString gameId = m_round.profile().gameId;
+    FormFields fields;
+    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
+        .add(QStringLiteral("game_id"), gameId)
+        .add(QStringLiteral("dev"), kDeviceType);
+    m_fetching = true;
+    m_creditOutdated = false;
+    const quint64 request = ++m_listRequest;
+    const VisitId visit = m_round.visit();
+    shell.client().post(Endpoint::AdvanceDraw, isSecureFor(Endpoint::AdvanceDraw, gameId),
+                        std::nullopt, fields,
+                        [this, visit, request](const RequestOutcome& outcome) {
+                            if (request == m_listRequest)
+                                handleList(visit, outcome);
+                        });
+}
+
+void AdvanceDrawsPage::handleList(VisitId visit, const RequestOutcome& outcome) {
+    if (visit != m_round.visit() || !m_round.shown())
+        return;
+    m_fetching = false;
+    // Failures leave the page open with its empty list, without a message.
+    if (!outcome.completed())
+        return;
+    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply || reply->status() != Reply::Status::True)
+        return;
+    const QStringList draws =
+        reply->textList(QStringLiteral("pellorin_advance_draw")).value_or(QStringList());
+    if (const std::optional<Points> credit = reply->points(QStringLiteral("usercredit"))) {
+        m_listBalance = *credit;
+        if (!m_creditOutdated)
+            m_round.setCredit(*credit);
+    }
+    m_rows.clear();
+    for (const QString& draw : draws) {
+        const bool ticked = advanceMode() == 2 && m_selection.contains(draw);
+        m_rows.append(Row{draw, rowTimeText(draw), ticked});
+    }
+    emit rowsChanged();
+}
+
+void AdvanceDrawsPage::pressRow(int index) {
+    if (index < 0 || index >= m_rows.size())
+        return;
+    const QStringList before = m_selection;
+    const QString& draw = m_rows.at(index).draw;
+    if (m_rows.at(index).ticked)
+        m_selection.removeAll(draw);
+    else
+        m_selection.append(draw);
+    selectionChanged();
+    if (advanceMode() == 2 && m_selection != before) {
+        // Advance pricing follows the ticked draws; a tick that the credit cannot cover is undone.
+        if (m_selection.isEmpty()) {
+            m_round.board().setNormalPricing();
+        } else if (!m_round.board().setAdvancePricing(m_selection)) {
+            m_selection = before;
+            selectionChanged();
+        }
+    }
+}
+
+void AdvanceDrawsPage::pick(int count) {
+    const QStringList before = m_selection;
+    m_selection.clear();
+    for (int i = 0; i < m_rows.size() && i < count; ++i)
+        m_selection.append(m_rows.at(i).draw);
+    selectionChanged();
+    if (advanceMode() == 2 && !m_selection.isEmpty() && m_selection != before &&
+        !m_round.board().setAdvancePricing(m_selection)) {
+        m_selection = before;
+        selectionChanged();
+    }
+}
+
+void AdvanceDrawsPage::switchToAdvance() {
+    m_page.hide();
+    if (m_selection.isEmpty())
+        return;
+    // Refused when the credit does not cover every stake once per draw; the board says so.
+    m_round.board().setAdvancePricing(m_selection);
+}
+
+void AdvanceDrawsPage::switchToCurrent() {
+    m_page.hide();
+    m_round.board().setNormalPricing();
+    clearSelection();
+}
+
+void AdvanceDrawsPage::followBoard() {
+    const BettingBoard& board = m_round.board();
+    if (board.advanceMode() != 2 || board.advanceDraws() == m_selection)
+        return;
+    // The chain has bought its first draw: it leaves the selection.
+    m_selection = board.advanceDraws();
+    selectionChanged();
+}
+
+void AdvanceDrawsPage::clearSelection() {
+    m_selection.clear();
+    selectionChanged();
+}
+
+void AdvanceDrawsPage::selectionChanged() {
+    bool changed = false;
+    for (Row& row : m_rows) {
+        const bool ticked = m_selection.contains(row.draw);
+        changed = changed || row.ticked != ticked;
+        row.ticked = ticked;
+    }
+    m_count.setText(QString::number(m_selection.size()));
+    if (changed)
+        emit rowsChanged();
+}
+
+}  // namespace velmora::reel

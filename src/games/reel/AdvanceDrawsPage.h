@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "base/Controls.h"
+#include "base/Points.h"
+
+namespace velmora {
+class GameRound;
+class GameScreenModel;
+struct RequestOutcome;
+using VisitId = quint64;
+}  // namespace velmora
+
+namespace velmora::reel {
+
+// The reel's advance draws: the page that lists the draws the server still sells, the ticking of
+// draws by hand or the next n at one press, and the switch of the board between normal pricing
+// and advance pricing (every stake once per chosen draw). Bet then buys the chain, one ticket per
+// chosen draw, through the round.
+//
+// Money goes through the round: the list reply's credit becomes the round's credit like any other
+// server credit, and the board prices from it, so the balance is never kept beside it.
+class AdvanceDrawsPage : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::array<int, 5> kQuickPicks{2, 5, 10, 15, 20};
+
+    struct Row {
+        QString draw;      // the server's text, also the row's id
+        QString timeText;  // "hh:mm" and what follows the seconds, such as " PM"
+        bool ticked = false;
+        bool operator==(const Row&) const = default;
+    };
+
+    AdvanceDrawsPage(GameRound& round, GameScreenModel& screen, QObject* parent = nullptr);
+    ~AdvanceDrawsPage() override;
+
+    // A row's time: characters 11 to 15 of the draw text and its characters 19 to 21.
+    static QString rowTimeText(const QString& draw);
+
+    Visibility& page() { return m_page; }
+    // The Advance button on the reel screen; answers while betting is open.
+    Action& advanceButton() { return m_advanceButton; }
+    // The page's buttons: the quick picks (kQuickPicks order), Advance and Current.
+    Action& quickPick(int index) { return *m_quickPicks.at(index); }
+    Action& advancePricing() { return m_advancePricing; }
+    Action& currentPricing() { return m_currentPricing; }
+    // A press on a row's check box.
+    void pressRow(int index);
+
+    const QList<Row>& rows() const { return m_rows; }
+    // The ticked draws, in the order they were ticked.
+    const QStringList& selection() const { return m_selection; }
+    TextValue& count() { return m_count; }
+    bool isFetching() const { return m_fetching; }
+
+    int advanceMode() const;
+    // The server credit advance pricing counts from: the round's last credit (the list reply's,
+    // each draw result's, or a claim's and a cancel's).
+    Points advanceBaseBalance() const;
+    // The credit of the last list reply; none before the first.
+    std::optional<Points> advanceListBalance() const { return m_listBalance; }
+
+signals:
+    void rowsChanged();
+
+private:
+    void enter(VisitId visit);
+    void pressAdvanceButton();
+    void fetchList();
+    void handleList(VisitId visit, const RequestOutcome& outcome);
+    void pick(int count);
+    void switchToAdvance();
+    void switchToCurrent();
+    void selectionChanged();
+    void followBoard();
+    void clearSelection();
+
+    GameRound& m_round;
+    Visibility m_page;
+    Action m_advanceButton;
+    std::array<std::unique_ptr<Action>, kQuickPicks.size()> m_quickPicks;
+    Action m_advancePricing;
+    Action m_currentPricing;
+    QList<Row> m_rows;
+    QStringList m_selection;
+    TextValue m_count;
+    std::optional<Points> m_listBalance;
+    bool m_fetching = false;
+    // Betting closed while a list request was out (a purchase was sent, or the round closed): the
+    // reply's credit may predate a ticket and is not taken.
+    bool m_creditOutdated = false;
+    quint64 m_listRequest = 0;
+};
+
+}  // namespace velmora::reel
