@@ -36,6 +36,9 @@ struct EndpointInfo {
     Channel channel;
     bool paged;                           // "page=N&" comes before the token
     QList<QLatin1StringView> formFields;  // the only fields the request may carry
+    // Sells, pays out or cancels: sent on a fresh connection, so a kept-alive one that the server
+    // closed while idle can never fail a sale.
+    bool movesMoney = false;
 };
 
 const EndpointInfo& endpointInfo(Endpoint endpoint);

@@ -90,7 +90,8 @@ void ServerClient::post(Endpoint endpoint, bool secure, std::optional<int> page,
     // The transport promises one outcome; the guard keeps that promise for the handler even if a
     // transport ever broke it.
     auto delivered = std::make_shared<bool>(false);
-    m_transport.post(requestUrl(endpoint, secure, page), sent.encoded(),
+    const Connection connection = info.movesMoney ? Connection::Fresh : Connection::Pooled;
+    m_transport.post(requestUrl(endpoint, secure, page), sent.encoded(), connection,
                      [path, delivered, handler = std::move(handler)](RequestOutcome outcome) {
                          if (*delivered) {
                              qCWarning(lcNet) << "second outcome dropped:" << path;

@@ -8,13 +8,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <memory>
 
 #include "platform/qt/NetworkTransport.h"
 
+using velmora::Connection;
 using velmora::NetworkTransport;
 using velmora::RequestOutcome;
 
 Q_DECLARE_METATYPE(velmora::RequestOutcome::Kind)
+Q_DECLARE_METATYPE(velmora::Connection)
 
 namespace {
 
@@ -113,9 +117,19 @@ public:
     QByteArray replyBody = R"({"status":true})";
     QByteArray extraHeaders;
     bool silent = false;
+    // Replies leave the connection open for the next request instead of closing it.
+    bool keepAlive = false;
+    // From this request on (counted from 1 over the server's life), the request is read whole and
+    // the connection closed without a reply byte: a line that broke once the server had it. 0:
+    // never.
+    int closeWithoutReplyFrom = 0;
+    // After a kept-alive reply, the server closes the idle connection this many ms later. -1:
+    // never.
+    int closeIdleAfterMs = -1;
     QByteArray requestHead;  // request line and headers of the last complete request
     QByteArray requestBody;
     int requests = 0;
+    int connections = 0;
 
 protected:
     void incomingConnection(qintptr descriptor) override {
@@ -131,6 +145,7 @@ protected:
             delete socket;
             return;
         }
+        ++connections;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (m_tls)
@@ -157,11 +172,21 @@ private:
         m_buffers.remove(socket);
         if (silent)
             return;
+        if (closeWithoutReplyFrom > 0 && requests >= closeWithoutReplyFrom) {
+            socket->abort();
+            return;
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
                       "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
                       QByteArray::number(replyBody.size()) + "\r\n" + extraHeaders +
-                      "Connection: close\r\n\r\n" + replyBody);
-        socket->disconnectFromHost();
+                      (keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n") +
+                      replyBody);
+        if (!keepAlive) {
+            socket->disconnectFromHost();
+        } else if (closeIdleAfterMs >= 0) {
+            QTimer::singleShot(closeIdleAfterMs, socket,
+                               [socket] { socket->disconnectFromHost(); });
+        }
     }
 
     bool m_tls = false;
@@ -176,14 +201,16 @@ struct Posted {
     bool offThread = false;
 };
 
-void post(NetworkTransport& transport, const QString& url, const QByteArray& body, Posted& posted) {
-    bool inside = true;
-    transport.post(QUrl(url), body, [&posted, &inside](RequestOutcome outcome) {
-        posted.answeredInsidePost = posted.answeredInsidePost || inside;
+void post(NetworkTransport& transport, const QString& url, const QByteArray& body, Posted& posted,
+          Connection connection = Connection::Pooled) {
+    // Shared with the handler, which runs after this function has returned.
+    auto inside = std::make_shared<bool>(true);
+    transport.post(QUrl(url), body, connection, [&posted, inside](RequestOutcome outcome) {
+        posted.answeredInsidePost = posted.answeredInsidePost || *inside;
         posted.offThread = posted.offThread || QThread::currentThread() != qApp->thread();
         posted.outcomes.append(std::move(outcome));
     });
-    inside = false;
+    *inside = false;
 }
 
 // Waits for the outcome, then a little longer to see that no second one follows.
@@ -211,6 +238,10 @@ private slots:
     void plainHttpCompletes();
     void twoInFlightEachGetTheirOwn();
     void unreadableCaFileIsReported();
+    void lostReplyIsOneRequest_data();
+    void lostReplyIsOneRequest();
+    void freshRequestTakesANewConnection();
+    void idleConnectionClosedByServerIsNotUsed();
 
 private:
     TestCertificates m_certs;
@@ -392,6 +423,100 @@ void TestNetworkTransport::unreadableCaFileIsReported() {
     post(transport, server.url(QStringLiteral("/game/account?api_token=t")), "game_id=5", posted);
     QVERIFY(settle(posted));
     QCOMPARE(posted.outcomes[0].kind, RequestOutcome::Kind::Completed);
+}
+
+void TestNetworkTransport::lostReplyIsOneRequest_data() {
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("keptAlive");
+    QTest::addColumn<Connection>("connection");
+    for (const bool tls : {false, true}) {
+        const QByteArray scheme = tls ? "TLS, " : "plain, ";
+        QTest::newRow(QByteArray(scheme + "new connection").constData())
+            << tls << false << Connection::Pooled;
+        QTest::newRow(QByteArray(scheme + "kept-alive connection").constData())
+            << tls << true << Connection::Pooled;
+        QTest::newRow(QByteArray(scheme + "fresh beside a kept-alive one").constData())
+            << tls << true << Connection::Fresh;
+    }
+}
+
+// The server has the request (and may have booked it) when the line breaks: sending it again
+// would book it twice, so the call ends in a network error after exactly one request.
+void TestNetworkTransport::lostReplyIsOneRequest() {
+    QFETCH(bool, tls);
+    QFETCH(bool, keptAlive);
+    QFETCH(Connection, connection);
+    LocalHttpServer server(tls ? m_certs.certPath : QString(), tls ? m_certs.keyPath : QString());
+    server.keepAlive = true;
+    server.closeWithoutReplyFrom = keptAlive ? 2 : 1;
+    NetworkTransport transport({m_certs.caPath}, 5000);
+    const QString url = server.url(QStringLiteral("/game/playbet?api_token=t"));
+    if (keptAlive) {
+        Posted first;
+        post(transport, url, "uid=1&total_bet=10", first);
+        QVERIFY(settle(first));
+        QCOMPARE(first.outcomes.size(), 1);
+        QCOMPARE(first.outcomes[0].kind, RequestOutcome::Kind::Completed);
+    }
+
+    Posted posted;
+    post(transport, url, "uid=1&total_bet=10", posted, connection);
+    QVERIFY(settle(posted));
+    QTest::qWait(200);  // room for a resend to show up
+    QCOMPARE(posted.outcomes.size(), 1);
+    QCOMPARE(posted.outcomes[0].kind, RequestOutcome::Kind::NetworkError);
+    QCOMPARE(server.requests, keptAlive ? 2 : 1);
+    QCOMPARE(server.connections, connection == Connection::Fresh ? 2 : 1);
+    QCOMPARE(server.requestBody, QByteArray("uid=1&total_bet=10"));
+}
+
+// A fresh request opens its own connection even while a kept-alive one stands idle, and the
+// kept-alive one still serves the pooled requests after it.
+void TestNetworkTransport::freshRequestTakesANewConnection() {
+    for (const bool tls : {false, true}) {
+        LocalHttpServer server(tls ? m_certs.certPath : QString(),
+                               tls ? m_certs.keyPath : QString());
+        server.keepAlive = true;
+        NetworkTransport transport({m_certs.caPath}, 5000);
+        const QString url = server.url(QStringLiteral("/game/claimbet?api_token=t"));
+        const QList<Connection> sequence = {Connection::Pooled, Connection::Fresh,
+                                            Connection::Fresh, Connection::Pooled};
+        for (const Connection connection : sequence) {
+            Posted posted;
+            post(transport, url, "unique_id=77", posted, connection);
+            QVERIFY2(settle(posted), tls ? "tls" : "plain");
+            QCOMPARE(posted.outcomes.size(), 1);
+            QCOMPARE(posted.outcomes[0].kind, RequestOutcome::Kind::Completed);
+            QVERIFY(!posted.answeredInsidePost);
+        }
+        QCOMPARE(server.requests, 4);
+        QCOMPARE(server.connections, 3);  // one pooled, kept between the first and the last
+        QVERIFY2(server.requestHead.contains("\r\nContent-Length: 12"),
+                 server.requestHead.constData());
+    }
+}
+
+// The case a resend exists for: the server closed a kept-alive connection while it stood idle.
+// The next pooled request must not fail for it: it goes on a new connection, once.
+void TestNetworkTransport::idleConnectionClosedByServerIsNotUsed() {
+    for (const bool tls : {false, true}) {
+        LocalHttpServer server(tls ? m_certs.certPath : QString(),
+                               tls ? m_certs.keyPath : QString());
+        server.keepAlive = true;
+        server.closeIdleAfterMs = 0;
+        NetworkTransport transport({m_certs.caPath}, 5000);
+        const QString url = server.url(QStringLiteral("/game/updatetime?api_token=t"));
+        for (int i = 0; i < 2; ++i) {
+            Posted posted;
+            post(transport, url, "game_id=5", posted);
+            QVERIFY2(settle(posted), tls ? "tls" : "plain");
+            QCOMPARE(posted.outcomes.size(), 1);
+            QCOMPARE(posted.outcomes[0].kind, RequestOutcome::Kind::Completed);
+            QTest::qWait(100);  // the server's close arrives while the connection is idle
+        }
+        QCOMPARE(server.requests, 2);
+        QCOMPARE(server.connections, 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNetworkTransport)

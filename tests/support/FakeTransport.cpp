@@ -23,9 +23,9 @@ QString FakeTransport::Request::queryValue(const QString& key) const {
     return QUrlQuery(url).queryItemValue(key, QUrl::FullyDecoded);
 }
 
-void FakeTransport::post(const QUrl& url, const QByteArray& formBody,
+void FakeTransport::post(const QUrl& url, const QByteArray& formBody, Connection connection,
                          std::function<void(RequestOutcome)> onOutcome) {
-    m_requests.append(Request{url, formBody, std::move(onOutcome), false});
+    m_requests.append(Request{url, formBody, connection, std::move(onOutcome), false});
 }
 
 QList<int> FakeTransport::indexesOf(const QString& path) const {

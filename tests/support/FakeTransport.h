@@ -16,6 +16,7 @@ public:
     struct Request {
         QUrl url;
         QByteArray body;
+        Connection connection = Connection::Pooled;
         std::function<void(RequestOutcome)> onOutcome;
         bool answered = false;
 
@@ -26,7 +27,7 @@ public:
         QString queryValue(const QString& key) const;
     };
 
-    void post(const QUrl& url, const QByteArray& formBody,
+    void post(const QUrl& url, const QByteArray& formBody, Connection connection,
               std::function<void(RequestOutcome)> onOutcome) override;
 
     int count() const { return int(m_requests.size()); }

@@ -70,6 +70,7 @@ private slots:
     void body_data();
     void body();
     void postSendsOneRequest();
+    void moneyTravelsOnAFreshConnection();
     void postDropsFieldsTheEndpointDoesNotTake();
     void outcomesReachTheirOwnHandlers_data();
     void outcomesReachTheirOwnHandlers();
@@ -234,7 +235,7 @@ void TestServerClient::baseWithTrailingSlash() {
 void TestServerClient::secondOutcomeFromABrokenTransportIsDropped() {
     // Delivers every outcome twice, as a faulty transport might.
     struct TwiceTransport : Transport {
-        void post(const QUrl&, const QByteArray&,
+        void post(const QUrl&, const QByteArray&, Connection,
                   std::function<void(RequestOutcome)> onOutcome) override {
             handler = std::move(onOutcome);
         }
@@ -338,6 +339,19 @@ void TestServerClient::postSendsOneRequest() {
     f.transport.replyText(0, QStringLiteral(R"({"status":true})"));
     QCOMPARE(calls, 1);
     QCOMPARE(f.transport.count(), 1);  // nothing retried or sent again
+}
+
+void TestServerClient::moneyTravelsOnAFreshConnection() {
+    Fixture f;
+    QList<Endpoint> fresh;
+    for (const EndpointInfo& info : endpointCatalogue()) {
+        f.client.post(info.endpoint, false, std::nullopt, FormFields(), {});
+        if (f.transport.last().connection == Connection::Fresh)
+            fresh.append(info.endpoint);
+    }
+    QCOMPARE(f.transport.count(), 16);
+    QCOMPARE(fresh, QList<Endpoint>({Endpoint::PlayBet, Endpoint::ClaimBet, Endpoint::ClaimAllBet,
+                                     Endpoint::DeleteBet}));
 }
 
 void TestServerClient::postDropsFieldsTheEndpointDoesNotTake() {

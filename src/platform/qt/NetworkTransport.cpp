@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslError>
+#include <cstring>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcTransport, "velmora.platform.transport", QtInfoMsg)
@@ -24,12 +25,43 @@ bool isSecurityFailure(QNetworkReply::NetworkError error) {
     }
 }
 
+// The form body, readable once from start to end. Sequential and without reset(), so Qt cannot
+// rewind it to replay the request on another connection when a reply does not come.
+class SingleUseBody final : public QIODevice {
+public:
+    SingleUseBody(const QByteArray& data, QObject* parent) : QIODevice(parent), m_data(data) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override {
+        return (m_data.size() - m_read) + QIODevice::bytesAvailable();
+    }
+    bool atEnd() const override { return m_read >= m_data.size() && QIODevice::atEnd(); }
+
+protected:
+    qint64 readData(char* into, qint64 max) override {
+        const qint64 count = qMin(max, qint64(m_data.size()) - m_read);
+        if (count <= 0)
+            return m_read >= m_data.size() ? -1 : 0;
+        std::memcpy(into, m_data.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_data;
+    qint64 m_read = 0;
+};
+
 }  // namespace
 
 NetworkTransport::NetworkTransport(const QStringList& caCertificateFiles, int transferTimeoutMs,
                                    QObject* parent)
     : QObject(parent),
-      m_manager(new QNetworkAccessManager(this)),
+      m_manager(nullptr),
       m_ssl(QSslConfiguration::defaultConfiguration()),
       m_transferTimeoutMs(transferTimeoutMs > 0 ? transferTimeoutMs : 0) {
     for (const QString& path : caCertificateFiles) {
@@ -46,21 +78,42 @@ NetworkTransport::NetworkTransport(const QStringList& caCertificateFiles, int tr
     }
     if (!m_extraCertificates.isEmpty())
         m_ssl.addCaCertificates(m_extraCertificates);
-    // A redirect would send the form, password and token included, to an address nobody built.
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_manager = newManager();
 }
 
 NetworkTransport::~NetworkTransport() = default;
 
-void NetworkTransport::post(const QUrl& url, const QByteArray& formBody,
+QNetworkAccessManager* NetworkTransport::newManager() {
+    auto* manager = new QNetworkAccessManager(this);
+    // A redirect would send the form, password and token included, to an address nobody built.
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    return manager;
+}
+
+void NetworkTransport::post(const QUrl& url, const QByteArray& formBody, Connection connection,
                             std::function<void(RequestOutcome)> onOutcome) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, formBody.size());
+    // Read from the device as it is sent, never copied into a buffer Qt could replay.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    // HTTP/1.1 only: its behaviour on a lost connection is the one tried and tested here.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setSslConfiguration(m_ssl);
     request.setTransferTimeout(m_transferTimeoutMs);
 
-    QNetworkReply* reply = m_manager->post(request, formBody);
+    QNetworkAccessManager* manager = m_manager;
+    if (connection == Connection::Fresh) {
+        manager = newManager();
+        // The server need not keep it open: nothing else will travel on it.
+        request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    }
+    auto* body = new SingleUseBody(formBody, manager);
+    QNetworkReply* reply = manager->post(request, body);
+    body->setParent(reply);
+    if (manager != m_manager)
+        connect(reply, &QObject::destroyed, manager, &QObject::deleteLater);
     auto sslRefused = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::sslErrors, this,
             [sslRefused, path = url.path()](const QList<QSslError>& errors) {

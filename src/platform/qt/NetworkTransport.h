@@ -24,7 +24,11 @@ public:
                               QObject* parent = nullptr);
     ~NetworkTransport() override;
 
-    void post(const QUrl& url, const QByteArray& formBody,
+    // The body goes up through a device that cannot be rewound, so Qt can never send it a second
+    // time: a connection lost after the request was written ends in NetworkError. A Fresh request
+    // gets a connection manager of its own, dropped with its reply, so it never finds a kept-alive
+    // connection that the server has closed in the meantime.
+    void post(const QUrl& url, const QByteArray& formBody, Connection connection,
               std::function<void(RequestOutcome)> onOutcome) override;
 
     // The files of caCertificateFiles that could not be read or held no PEM certificate.
@@ -32,6 +36,7 @@ public:
     qsizetype extraCertificateCount() const { return m_extraCertificates.size(); }
 
 private:
+    QNetworkAccessManager* newManager();
     void finish(QNetworkReply* reply, bool sslRefused,
                 const std::function<void(RequestOutcome)>& onOutcome);
 
