@@ -66,15 +66,22 @@ private:
     bool m_on = false;
 };
 
+// What a message means to the operator, so every screen colours it the same way: refusals and
+// errors, acceptances and wins, warnings (last chance, a printer fault), plain information.
+// Plain is text with no message meaning (figures, names, inputs).
+enum class MessageTone { Plain, Info, Positive, Warning, Error };
+
 // A text the model writes and the view shows (message lines), or that both edit (input fields).
 class TextValue : public QObject {
     Q_OBJECT
 public:
     explicit TextValue(QObject* parent = nullptr) : QObject(parent) {}
     const QString& text() const { return m_text; }
-    void setText(const QString& text) {
-        if (m_text != text) {
+    MessageTone tone() const { return m_tone; }
+    void setText(const QString& text, MessageTone tone = MessageTone::Plain) {
+        if (m_text != text || m_tone != tone) {
             m_text = text;
+            m_tone = tone;
             emit textChanged(m_text);
         }
     }
@@ -85,6 +92,7 @@ signals:
 
 private:
     QString m_text;
+    MessageTone m_tone = MessageTone::Plain;
 };
 
 // Whether a panel, page or link is shown.

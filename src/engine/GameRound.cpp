@@ -57,7 +57,8 @@ GameRound::GameRound(Shell& shell, GameScreenModel& screen, QObject* parent)
       m_shell(shell),
       m_screen(screen),
       m_profile(screen.profile()),
-      m_state(shell.roundState(screen.profile().screen)) {
+      m_state(shell.roundState(screen.profile().screen)),
+      m_printerNotice(shell.platform().scheduler, shell.platform().printer) {
     const Platform& platform = shell.platform();
     m_board = std::make_unique<BettingBoard>(
         BettingBoard::Context{m_profile, platform.sounds, platform.random, m_messages,
@@ -153,7 +154,7 @@ void GameRound::setUp(VisitId visit) {
     m_holds.clear();
     stopTimers();
     m_result = DrawResult();
-    m_printerNotice.clear();
+    m_printerNotice.reset();
     m_winPopup.hide();
     m_winPopupAmount.clear();
     m_messages.infoLine.clear();
@@ -204,6 +205,7 @@ void GameRound::stopTimers() {
     // A banner whose timer is gone would stay up: it goes with it.
     m_entryBannerTimer.cancel();
     m_entryBanner.clear();
+    m_printerNotice.stopWatching();
     m_plainPresenter->stop();
 }
 
@@ -521,7 +523,6 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     }
     if (m_profile.screen != Game::HorseRaceGame)
         m_messages.infoLine.clear();
-    m_printerNotice.clear();
     m_buySend = true;
     disableBetting();
     purchase->round = m_completedRounds;
@@ -719,7 +720,7 @@ void GameRound::printTicket(const Reply& reply) {
         reply.value(QStringLiteral("drawtime")), reply.value(QStringLiteral("bettime")),
         reply.value(QStringLiteral("totalbet")));
     // The operation's own text stays; the printer's notice has its own line.
-    m_printerNotice.setText(outcome.notice);
+    m_printerNotice.show(outcome);
 }
 
 void GameRound::expired() {

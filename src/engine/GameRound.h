@@ -13,6 +13,7 @@
 #include "base/Points.h"
 #include "engine/RoundMessages.h"
 #include "platform/Scheduler.h"
+#include "tickets/PrinterNotice.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 
@@ -108,7 +109,7 @@ public:
     // The game's entry banner (the reel's rules box): its text for a moment after each entry,
     // empty otherwise and in games that have none.
     TextValue& entryBanner() { return m_entryBanner; }
-    TextValue& printerNotice() { return m_printerNotice; }
+    PrinterNotice& printerNotice() { return m_printerNotice; }
     Visibility& winPopup() { return m_winPopup; }
     TextValue& winPopupAmount() { return m_winPopupAmount; }
     RoundMessages& messages() { return m_messages; }
@@ -257,7 +258,7 @@ private:
     int m_dialState = 0;
     TextValue m_nextDraw;
     TextValue m_entryBanner;
-    TextValue m_printerNotice;
+    PrinterNotice m_printerNotice;
     Visibility m_winPopup;
     TextValue m_winPopupAmount;
     Visibility m_ticketOperations;

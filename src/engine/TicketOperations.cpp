@@ -234,7 +234,7 @@ void TicketOperations::reprinted(const Reply& reply) {
         reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
         field("draw_time", "drawtime", wheel), field("bet_time", "bettime", wheel),
         field("total_bet", "totalbet", wheel));
-    showPrintOutcome(QStringLiteral("reprinted ticket"), outcome.notice);
+    showPrintOutcome(QStringLiteral("reprinted ticket"), outcome);
     // Success is only claimed over paper.
     if (!always && outcome.printed)
         m_historyMessage.setText(kReprinted);
@@ -278,7 +278,7 @@ void TicketOperations::claimed(const Reply& reply) {
         reply.value(QStringLiteral("unique_id")), field("total_won", "totalwon"),
         field("draw_time", "drawtime"), field("bet_time", "bettime"),
         reply.value(QStringLiteral("bet_gameplay")), reply.value(QStringLiteral("total_bet")));
-    showPrintOutcome(QStringLiteral("claim ticket"), outcome.notice);
+    showPrintOutcome(QStringLiteral("claim ticket"), outcome);
 }
 
 void TicketOperations::claimRefused(const Reply& reply) {
@@ -334,7 +334,7 @@ void TicketOperations::cancelled(const Reply& reply) {
         reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("drawtime")),
         reply.value(QStringLiteral("canceltime")), reply.value(QStringLiteral("totalbet")),
         reply.value(QStringLiteral("cancel_gamepaly")));
-    showPrintOutcome(QStringLiteral("cancel ticket"), outcome.notice);
+    showPrintOutcome(QStringLiteral("cancel ticket"), outcome);
 }
 
 void TicketOperations::cancelRefused() {
@@ -359,11 +359,11 @@ void TicketOperations::refetchHistory() {
         m_refetch();
 }
 
-void TicketOperations::showPrintOutcome(const QString& what, const QString& notice) {
-    m_round.printerNotice().setText(notice);
-    if (!notice.isEmpty())
-        qCWarning(lcPrint).noquote()
-            << "printer notice for the" << what << "of game" << m_profile.gameId << "-" << notice;
+void TicketOperations::showPrintOutcome(const QString& what, const PrintOutcome& outcome) {
+    m_round.printerNotice().show(outcome);
+    if (!outcome.notice.isEmpty())
+        qCWarning(lcPrint).noquote() << "printer notice for the" << what << "of game"
+                                     << m_profile.gameId << "-" << outcome.notice;
 }
 
 }  // namespace velmora

@@ -14,6 +14,7 @@ class GameScreenModel;
 class GameRound;
 class Reply;
 struct GameProfile;
+struct PrintOutcome;
 struct RequestOutcome;
 using VisitId = quint64;
 
@@ -92,7 +93,7 @@ private:
     void takeCredit(const Reply& reply, const QString& key);
     void refetchHistory();
     // The printer's notice beside the operation's own message, which stays as it is.
-    void showPrintOutcome(const QString& what, const QString& notice);
+    void showPrintOutcome(const QString& what, const PrintOutcome& outcome);
     // The game's own message place for a claim's text.
     void showOnGame(const QString& text, bool banner);
 

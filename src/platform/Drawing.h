@@ -35,6 +35,8 @@ struct TextLines {
     QStringList lines;
 
     qreal baseline(int line) const { return origin.y() + pitch * line; }
+    // Where one line reaches: one em above its baseline to a quarter em below, the full width.
+    QRectF lineBounds(int line) const;
 };
 
 // What one print-out shows, in page points (1/72 inch), origin at the top left of the printable
@@ -51,6 +53,16 @@ struct Drawing {
     qreal height() const { return bounds().height(); }
     // How far down from the page origin the drawing reaches: what the pages must cover.
     qreal bottom() const;
+    // Whether an element with these bounds shows on the page slice [top, top + height): one that
+    // only touches the cut belongs to the page it lies on.
+    static bool reachesInto(const QRectF& element, qreal top, qreal height) {
+        return element.bottom() > top && element.top() < top + height;
+    }
+    // The elements that reach into the slice, where they are. A body line outside it is left
+    // empty, so the others keep their baselines. Clipping alone is not enough for a page: a bar
+    // ending exactly on the cut would reach the next page as a zero-height rectangle, which a
+    // printer or a PDF rasteriser draws as a one-dot line.
+    Drawing slice(qreal top, qreal height) const;
 };
 
 }  // namespace velmora

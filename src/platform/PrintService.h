@@ -27,9 +27,10 @@ public:
 // The state of the queue a job would go to, read before printing.
 struct PrintQueueStatus {
     enum class State {
-        Ready,  // prints now
-        Held,   // paused or in error: takes the job and prints it when the printer is back
-        None,   // no printer at all
+        Ready,     // prints now
+        Stopped,   // paused or halted by an error: a job sent now would wait for who knows how long
+        Refusing,  // not accepting jobs: a job sent now would be dropped
+        None,      // no printer at all
     };
     State state = State::None;
     QString printer;  // name of the printer or the PDF folder; for logs

@@ -14,8 +14,10 @@ QString stateName(PrintQueueStatus::State state) {
     switch (state) {
         case PrintQueueStatus::State::Ready:
             return QStringLiteral("ready");
-        case PrintQueueStatus::State::Held:
-            return QStringLiteral("paused or in error");
+        case PrintQueueStatus::State::Stopped:
+            return QStringLiteral("stopped");
+        case PrintQueueStatus::State::Refusing:
+            return QStringLiteral("not accepting jobs");
         case PrintQueueStatus::State::None:
             break;
     }
@@ -46,8 +48,12 @@ QString TicketPrinter::notAvailableNotice() {
     return QStringLiteral("Printer not available");
 }
 
-QString TicketPrinter::pausedNotice() {
-    return QStringLiteral("Printer paused: the ticket will print when it is back");
+QString TicketPrinter::stoppedNotice() {
+    return QStringLiteral("Printer paused: ticket not printed");
+}
+
+QString TicketPrinter::refusingNotice() {
+    return QStringLiteral("Printer not accepting tickets: ticket not printed");
 }
 
 QString TicketPrinter::failedNotice() {
@@ -99,10 +105,21 @@ PrintOutcome TicketPrinter::printDrawing(const Drawing& drawing) {
         qCWarning(lcPrint).noquote()
             << "printer" << status.printer << "is" << stateName(status.state);
     }
+    // A stopped queue would hold the ticket until after its draw, a refusing one would drop it:
+    // neither gets a job, and the operator is told which it is.
+    switch (status.state) {
+        case PrintQueueStatus::State::Stopped:
+            return {false, stoppedNotice(), status.state};
+        case PrintQueueStatus::State::Refusing:
+            return {false, refusingNotice(), status.state};
+        case PrintQueueStatus::State::Ready:
+        case PrintQueueStatus::State::None:
+            break;
+    }
     std::unique_ptr<PrintJob> job = m_service.startJob();
     if (!job) {
         qCWarning(lcPrint).noquote() << "no print job started on" << status.printer;
-        return {false, notAvailableNotice()};
+        return {false, notAvailableNotice(), status.state};
     }
     if (m_jobStarted)
         m_jobStarted();
@@ -131,10 +148,8 @@ PrintOutcome TicketPrinter::printDrawing(const Drawing& drawing) {
         qCWarning(lcPrint).noquote() << "print job on" << status.printer << "was not sent";
         return {false, failedNotice()};
     }
-    qCInfo(lcPrint).noquote() << pages << (pages == 1 ? "page" : "pages") << "sent to"
+    qCInfo(lcPrint).noquote() << pages << (pages == 1 ? "page" : "pages") << "taken by"
                               << status.printer;
-    if (status.state == PrintQueueStatus::State::Held)
-        return {true, pausedNotice()};
     return {true, {}};
 }
 

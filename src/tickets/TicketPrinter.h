@@ -5,15 +5,17 @@
 #include <functional>
 
 #include "platform/Drawing.h"
+#include "platform/PrintService.h"
 
 namespace velmora {
 
-class PrintService;
 struct GameProfile;
 
 struct PrintOutcome {
-    bool printed = false;  // a job was sent (possibly held in a paused queue)
+    bool printed = false;  // the job was taken by the queue
     QString notice;        // short operator text when something is wrong; empty when all is well
+    // The queue's state at the print: what "the printer is back" means for the notice.
+    PrintQueueStatus::State queue = PrintQueueStatus::State::Ready;
 };
 
 // Turns ticket data into paper. One per program, owned by the shell. A print never throws and
@@ -43,7 +45,8 @@ public:
 
     // Operator notices.
     static QString notAvailableNotice();
-    static QString pausedNotice();
+    static QString stoppedNotice();
+    static QString refusingNotice();
     static QString failedNotice();
 
 private:

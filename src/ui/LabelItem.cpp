@@ -20,7 +20,10 @@ void LabelItem::bind(TextValue* value) {
     m_value = value;
     if (!value)
         return;
-    connect(value, &TextValue::textChanged, this, &LabelItem::setText);
+    connect(value, &TextValue::textChanged, this, [this](const QString& text) {
+        setText(text);
+        update();  // the meaning may change with the same text
+    });
     setText(value->text());
 }
 
@@ -29,6 +32,17 @@ void LabelItem::setText(const QString& text) {
         m_text = text;
         update();
     }
+}
+
+void LabelItem::setColourByMeaning(bool byMeaning) {
+    m_byMeaning = byMeaning;
+    update();
+}
+
+QColor LabelItem::color() const {
+    if (m_byMeaning && m_value)
+        return theme::messageColour(m_value->tone(), m_color);
+    return m_color;
 }
 
 void LabelItem::setColor(const QColor& color) {
@@ -56,7 +70,7 @@ void LabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         return;
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setFont(m_font);
-    painter->setPen(m_color);
+    painter->setPen(color());
     if (m_wrap) {
         painter->drawText(m_rect, int(m_alignment) | Qt::TextWordWrap, m_text);
         return;

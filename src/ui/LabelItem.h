@@ -20,10 +20,14 @@ public:
               QGraphicsItem* parent = nullptr);
 
     void bind(TextValue* value);
+    // A message line: the colour follows the bound text's meaning (error, positive, warning,
+    // information); plain text keeps the label's own colour.
+    void setColourByMeaning(bool byMeaning);
     void setText(const QString& text);
     QString text() const { return m_text; }
     void setColor(const QColor& color);
-    QColor color() const { return m_color; }
+    // The colour the text is drawn in now.
+    QColor color() const;
     void setFont(const QFont& font);
     void setWordWrap(bool wrap);
     void setRect(const QRectF& rect);
@@ -38,6 +42,7 @@ private:
     QColor m_color;
     Qt::Alignment m_alignment;
     bool m_wrap = false;
+    bool m_byMeaning = false;
     QString m_text;
     QPointer<TextValue> m_value;
 };

@@ -33,7 +33,10 @@ TextInputItem::TextInputItem(TextValue* value, const QSizeF& size, Echo echo, QG
     if (m_value) {
         m_edit->setText(m_value->text());
         connect(m_value, &TextValue::textChanged, this, &TextInputItem::showModelText);
-        connect(m_edit, &QLineEdit::textEdited, m_value, &TextValue::setText);
+        connect(m_edit, &QLineEdit::textEdited, m_value, [value = m_value](const QString& text) {
+            if (value)
+                value->setText(text);
+        });
     }
     connect(m_edit, &QLineEdit::returnPressed, this, &TextInputItem::submitted);
 }

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include "base/Controls.h"
+
 namespace velmora::theme {
 
 // The design canvas every screen is laid out on, in units; the stage scales it to the screen.
@@ -60,6 +62,23 @@ inline QColor closingRed() {
 }
 inline QColor information() {
     return QColor(0x38, 0xBD, 0xF8);
+}
+
+// The colour of a message by what it means; plain text keeps the colour it is given.
+inline QColor messageColour(MessageTone tone, const QColor& plain) {
+    switch (tone) {
+        case MessageTone::Info:
+            return information();
+        case MessageTone::Positive:
+            return positive();
+        case MessageTone::Warning:
+            return warning();
+        case MessageTone::Error:
+            return error();
+        case MessageTone::Plain:
+            break;
+    }
+    return plain;
 }
 
 // Type sizes on the canvas.

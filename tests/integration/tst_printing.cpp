@@ -9,8 +9,11 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "CupsTestQueue.h"
+#include "FakeScheduler.h"
 #include "base/GameProfile.h"
 #include "platform/qt/QtPrintService.h"
+#include "tickets/PrinterNotice.h"
 #include "tickets/TicketPrinter.h"
 
 using namespace velmora;
@@ -121,7 +124,9 @@ private slots:
     void noPrinterPrintsNothing_data();
     void noPrinterPrintsNothing();
     void ticketThroughCups();
-    void pausedQueueTakesTheJob();
+    void faultyQueueFailsWithItsNotice_data();
+    void faultyQueueFailsWithItsNotice();
+    void jobRefusedAtHandOverIsNotPrinted();
 
 private:
     struct CupsQueue {
@@ -349,34 +354,73 @@ void TestPrinting::ticketThroughCups() {
     QFile::remove(newFile);
 }
 
-void TestPrinting::pausedQueueTakesTheJob() {
-    CupsQueue queue;
-    if (!readyCups(queue))
-        return;
-    const QStringList before = pdfFiles(queue.outFolder);
-    QCOMPARE(run(QStringLiteral("cupsdisable"), {QStringLiteral("PDF")}).exitCode, 0);
-    struct Resume {
-        ~Resume() { run(QStringLiteral("cupsenable"), {QStringLiteral("PDF")}); }
-    } resume;
+void TestPrinting::faultyQueueFailsWithItsNotice_data() {
+    QTest::addColumn<bool>("rejecting");  // or stopped
+    QTest::newRow("queue refusing jobs") << true;
+    QTest::newRow("stopped queue") << false;
+}
 
-    QtPrintService service(queue.printerName, QString());
-    QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Held);
+// A queue that would drop the ticket or hold it past its draw gets no job; the notice says which,
+// and goes once the queue is back, without another print.
+void TestPrinting::faultyQueueFailsWithItsNotice() {
+    QFETCH(bool, rejecting);
+    test::CupsTestQueue queue;
+    VELMORA_REQUIRE_CUPS_QUEUE(queue);
+    QVERIFY(rejecting ? queue.reject() : queue.stop());
+
+    QtPrintService service(queue.name(), QString());
+    const PrintQueueStatus::State fault =
+        rejecting ? PrintQueueStatus::State::Refusing : PrintQueueStatus::State::Stopped;
+    QCOMPARE(service.queueStatus().state, fault);
+    QCOMPARE(service.queueStatus().printer, queue.name());
     TicketPrinter printer(service);
-    const QString ticketId = QStringLiteral("5HELD%1").arg(QDateTime::currentSecsSinceEpoch());
-    const PrintOutcome outcome = printer.printPurchasedTicket(
-        GameProfile::horseRace(), QStringLiteral("operator1"), 12, QJsonValue(ticketId),
-        board(12, {{0, 10}}), kDraw, kBought, QJsonValue(10));
-    QVERIFY(outcome.printed);
-    QCOMPARE(outcome.notice, TicketPrinter::pausedNotice());
+    int hookCalls = 0;
+    printer.setJobStartedHook([&] { ++hookCalls; });
+    const auto print = [&] {
+        return printer.printPurchasedTicket(
+            GameProfile::wheel(), QStringLiteral("operator1"), 12,
+            QJsonValue(QStringLiteral("5FAULT%1").arg(QDateTime::currentSecsSinceEpoch())),
+            board(10, {{3, 10}}), kDraw, kBought, QJsonValue(10));
+    };
+    const PrintOutcome outcome = print();
+    QVERIFY(!outcome.printed);
+    QCOMPARE(outcome.notice,
+             rejecting ? TicketPrinter::refusingNotice() : TicketPrinter::stoppedNotice());
+    QCOMPARE(hookCalls, 0);
+    QCOMPARE(queue.pendingJobs(), QString());
 
-    // The job waits in the queue and prints once the printer is back.
-    QTest::qWait(500);
-    QCOMPARE(pdfFiles(queue.outFolder), before);
-    QCOMPARE(run(QStringLiteral("cupsenable"), {QStringLiteral("PDF")}).exitCode, 0);
-    const QString newFile = waitForNewFile(queue.outFolder, before);
-    QVERIFY2(!newFile.isEmpty(), "the held job never printed");
-    QCOMPARE(scanBarcode(newFile, m_work.path()), ticketId);
-    QFile::remove(newFile);
+    test::FakeScheduler scheduler;
+    PrinterNotice notice(scheduler, service);
+    notice.show(outcome);
+    scheduler.advance(PrinterNotice::kRecheckInterval);
+    QCOMPARE(notice.text(), outcome.notice);
+
+    // The queue recovers: the notice goes at the next check.
+    QVERIFY(rejecting ? queue.accept() : queue.resume());
+    QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Ready);
+    scheduler.advance(PrinterNotice::kRecheckInterval);
+    QCOMPARE(notice.text(), QString());
+
+    const PrintOutcome again = print();
+    QVERIFY(again.printed);
+    QCOMPARE(again.notice, QString());
+    QCOMPARE(hookCalls, 1);
+}
+
+// QPainter::end() succeeds whatever the scheduler made of the job; the job itself must be there.
+void TestPrinting::jobRefusedAtHandOverIsNotPrinted() {
+    test::CupsTestQueue queue;
+    VELMORA_REQUIRE_CUPS_QUEUE(queue);
+    QtPrintService service(queue.name(), QString());
+    QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Ready);
+    std::unique_ptr<PrintJob> job = service.startJob();
+    QVERIFY(job);
+    Drawing drawing;
+    drawing.textBoxes.append({QRectF(20, 10, 100, 100), PrintFont{QStringLiteral("Arial"), 7},
+                              QStringLiteral("For Amusement Only")});
+    QVERIFY(job->addPage(drawing, 0));
+    QVERIFY(queue.reject());  // between the start and the hand-over
+    QVERIFY(!job->send());
 }
 
 QTEST_MAIN(TestPrinting)

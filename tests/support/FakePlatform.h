@@ -163,9 +163,19 @@ struct TestPlatform {
     FakeRandom random;
     FakePrintService printer;
 
-    Platform platform() {
-        return Platform{scheduler, frames, wallClock, transport, records, secrets,
-                        sounds,    urls,   keepAwake, random,    printer};
+    // realPrinter: a real print service in place of the fake (a test against a real queue).
+    Platform platform(PrintService* realPrinter = nullptr) {
+        return Platform{scheduler,
+                        frames,
+                        wallClock,
+                        transport,
+                        records,
+                        secrets,
+                        sounds,
+                        urls,
+                        keepAwake,
+                        random,
+                        realPrinter ? *realPrinter : printer};
     }
 };
 

@@ -136,8 +136,8 @@ struct ShellFixture {
     TestPlatform fakes;
     std::unique_ptr<Shell> shell;
 
-    ShellFixture() {
-        shell = std::make_unique<Shell>(fakes.platform(),
+    explicit ShellFixture(PrintService* realPrinter = nullptr) {
+        shell = std::make_unique<Shell>(fakes.platform(realPrinter),
                                         ClientSettings{QStringLiteral("games.test"), false});
     }
 

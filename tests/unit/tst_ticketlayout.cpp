@@ -73,9 +73,12 @@ private slots:
 
     void pagesCoverTheDrawingAtWholePageHeights_data();
     void pagesCoverTheDrawingAtWholePageHeights();
+    void sliceHoldsOnlyWhatReachesIntoIt_data();
+    void sliceHoldsOnlyWhatReachesIntoIt();
     void jobStartedHookRunsOnceBeforePages();
     void noJobPrintsNothing();
-    void pausedQueueTakesTheJobWithANotice();
+    void stoppedOrRefusingQueueGetsNoJob_data();
+    void stoppedOrRefusingQueueGetsNoJob();
     void badBetsNeverStartAJob();
     void failedPageOrSendIsReported_data();
     void failedPageOrSendIsReported();
@@ -463,6 +466,45 @@ void TestTicketLayout::pagesCoverTheDrawingAtWholePageHeights() {
              Code128::bars(kId.toString(), QPointF(13, 135), 25).size());
 }
 
+void TestTicketLayout::sliceHoldsOnlyWhatReachesIntoIt_data() {
+    // A one-bet wheel ticket: header box 10-110, brand 20-120, nine body lines on baselines
+    // 45-125, bars 135-160, footer box 165-265.
+    QTest::addColumn<qreal>("top");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("bodyLines");  // lines left with text
+    QTest::addColumn<bool>("bars");
+    QTest::newRow("first page, cut at the bars' foot") << 0.0 << 160.0 << 2 << 9 << true;
+    QTest::newRow("second page starts at the bars' foot") << 160.0 << 160.0 << 1 << 0 << false;
+    QTest::newRow("second page starts at the bars' top") << 135.0 << 135.0 << 1 << 0 << true;
+    QTest::newRow("a cut through the body") << 100.0 << 100.0 << 3 << 3 << true;
+    QTest::newRow("below everything") << 400.0 << 100.0 << 0 << 0 << false;
+}
+
+void TestTicketLayout::sliceHoldsOnlyWhatReachesIntoIt() {
+    QFETCH(qreal, top);
+    QFETCH(qreal, height);
+    QFETCH(int, boxes);
+    QFETCH(int, bodyLines);
+    QFETCH(bool, bars);
+    const auto ticket =
+        TicketLayout::purchased(GameProfile::wheel(), QStringLiteral("op"), QStringLiteral("1"),
+                                kId, board(10, {{3, 10}}), kDraw, kBought, QJsonValue(10));
+    QVERIFY(ticket);
+    const Drawing part = ticket->slice(top, height);
+    QCOMPARE(part.textBoxes.size(), boxes);
+    int withText = 0;
+    for (const TextLines& block : part.textLines) {
+        QCOMPARE(block.lines.size(), ticket->textLines.first().lines.size());  // baselines kept
+        for (const QString& line : block.lines)
+            withText += !line.isEmpty();
+    }
+    QCOMPARE(withText, bodyLines);
+    QCOMPARE(part.bars.isEmpty(), !bars);
+    if (bars)
+        QCOMPARE(part.bars, ticket->bars);
+}
+
 void TestTicketLayout::jobStartedHookRunsOnceBeforePages() {
     FakePrintService service;
     service.pageSize = QSizeF(226, 100);  // several pages
@@ -497,20 +539,32 @@ void TestTicketLayout::noJobPrintsNothing() {
     QVERIFY(service.jobs.isEmpty());
 }
 
-void TestTicketLayout::pausedQueueTakesTheJobWithANotice() {
+void TestTicketLayout::stoppedOrRefusingQueueGetsNoJob_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("stopped") << int(PrintQueueStatus::State::Stopped)
+                             << QStringLiteral("Printer paused: ticket not printed");
+    QTest::newRow("not accepting jobs")
+        << int(PrintQueueStatus::State::Refusing)
+        << QStringLiteral("Printer not accepting tickets: ticket not printed");
+}
+
+void TestTicketLayout::stoppedOrRefusingQueueGetsNoJob() {
+    QFETCH(int, state);
+    QFETCH(QString, notice);
     FakePrintService service;
-    service.status = {PrintQueueStatus::State::Held, QStringLiteral("Receipt")};
+    service.status = {PrintQueueStatus::State(state), QStringLiteral("Receipt")};
     TicketPrinter printer(service);
     int hookCalls = 0;
     printer.setJobStartedHook([&] { ++hookCalls; });
     const PrintOutcome outcome =
         printer.printClaimTicket(GameProfile::wheel(), QStringLiteral("op"), kId, QJsonValue(90),
                                  kDraw, kBought, QJsonValue(3), QJsonValue(10));
-    QVERIFY(outcome.printed);
-    QCOMPARE(outcome.notice,
-             QStringLiteral("Printer paused: the ticket will print when it is back"));
-    QCOMPARE(hookCalls, 1);
-    QCOMPARE(service.sentJobs(), 1);
+    QVERIFY(!outcome.printed);
+    QCOMPARE(outcome.notice, notice);
+    QCOMPARE(int(outcome.queue), state);
+    QCOMPARE(hookCalls, 0);
+    QCOMPARE(service.startAttempts, 0);
 }
 
 void TestTicketLayout::badBetsNeverStartAJob() {

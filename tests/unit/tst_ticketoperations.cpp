@@ -719,9 +719,11 @@ void TestTicketOperations::printFailureKeepsTheOperationsMessage_data() {
         << Screen::HorseRaceGame << Kind::Reprint << false << TicketOperations::kReprinted << none;
     QTest::newRow("wheel reprint, no printer: no success over no paper")
         << Screen::WheelGame << Kind::Reprint << false << "" << none;
-    QTest::newRow("wheel reprint, paused queue: held job, success")
-        << Screen::WheelGame << Kind::Reprint << true << TicketOperations::kReprinted
-        << TicketPrinter::pausedNotice();
+    QTest::newRow("wheel reprint, paused queue: no job, no success")
+        << Screen::WheelGame << Kind::Reprint << true << "" << TicketPrinter::stoppedNotice();
+    QTest::newRow("horse race claim, paused queue")
+        << Screen::HorseRaceGame << Kind::Claim << true << TicketOperations::kWinAdded
+        << TicketPrinter::stoppedNotice();
 }
 
 void TestTicketOperations::printFailureKeepsTheOperationsMessage() {
@@ -733,7 +735,7 @@ void TestTicketOperations::printFailureKeepsTheOperationsMessage() {
     TicketFixture f;
     f.enterWithForty(game);
     if (paused)
-        f.fakes.printer.status.state = PrintQueueStatus::State::Held;
+        f.fakes.printer.status.state = PrintQueueStatus::State::Stopped;
     else
         f.fakes.printer.refuseJobs = true;
     LogCapture log;

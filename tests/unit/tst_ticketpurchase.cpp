@@ -1,6 +1,8 @@
 #include <QTest>
 
 #include "ShellFixture.h"
+#include "tickets/PrinterNotice.h"
+#include "tickets/TicketPrinter.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -40,6 +42,8 @@ private slots:
     void replyNeverShowsTheStakesTakenTwice_data();
     void replyNeverShowsTheStakesTakenTwice();
     void printerNoticeBesideTheAcceptedText();
+    void printerNoticeGoesOnceThePrinterIsBack_data();
+    void printerNoticeGoesOnceThePrinterIsBack();
     void balanceErrorOffersTheBoardForRepeat();
     void reelRefusalKeepsTheStakes();
     void lateReelTicketFetchesTheResult();
@@ -275,6 +279,64 @@ void TestTicketPurchase::printerNoticeBesideTheAcceptedText() {
     QCOMPARE(f.round(Screen::ReelGame).messages().infoLine.text(),
              QStringLiteral("Your Bet has been Accepted with id : T-9"));
     QVERIFY(!f.round(Screen::ReelGame).printerNotice().text().isEmpty());
+}
+
+void TestTicketPurchase::printerNoticeGoesOnceThePrinterIsBack_data() {
+    QTest::addColumn<int>("queue");  // PrintQueueStatus::State at the purchase
+    QTest::addColumn<bool>("failSend");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("goesWhenReady");  // or only with the next print that goes through
+    QTest::newRow("stopped queue")
+        << int(PrintQueueStatus::State::Stopped) << false << TicketPrinter::stoppedNotice() << true;
+    QTest::newRow("queue refusing jobs") << int(PrintQueueStatus::State::Refusing) << false
+                                         << TicketPrinter::refusingNotice() << true;
+    QTest::newRow("no printer") << int(PrintQueueStatus::State::None) << false
+                                << TicketPrinter::notAvailableNotice() << true;
+    QTest::newRow("job lost on a ready queue")
+        << int(PrintQueueStatus::State::Ready) << true << TicketPrinter::failedNotice() << false;
+}
+
+void TestTicketPurchase::printerNoticeGoesOnceThePrinterIsBack() {
+    QFETCH(int, queue);
+    QFETCH(bool, failSend);
+    QFETCH(QString, notice);
+    QFETCH(bool, goesWhenReady);
+    ShellFixture f;
+    f.toLobby();
+    f.toGame(Screen::WheelGame);
+    FakePrintService& printer = f.fakes.printer;
+    printer.status.state = PrintQueueStatus::State(queue);
+    printer.refuseJobs = printer.status.state == PrintQueueStatus::State::None;
+    printer.failSend = failSend;
+    f.place(Screen::WheelGame, 3);
+    f.board(Screen::WheelGame).betCommand().press();
+    f.replyTo(kPlayBet, ticketReply(QStringLiteral("T-1")));
+    PrinterNotice& shown = f.round(Screen::WheelGame).printerNotice();
+    QCOMPARE(shown.text(), notice);
+    QCOMPARE(shown.tone(), MessageTone::Warning);
+    QCOMPARE(printer.sentJobs(), 0);
+    // A stopped or refusing queue never gets the job: it would print after its draw, or not.
+    if (printer.status.state != PrintQueueStatus::State::Ready)
+        QCOMPARE(printer.startAttempts, 0 + int(printer.refuseJobs));
+
+    // Still broken: the notice stays through the checks.
+    f.fakes.scheduler.advance(3 * PrinterNotice::kRecheckInterval);
+    QCOMPARE(shown.text(), notice);
+
+    // The printer is back.
+    printer.status.state = PrintQueueStatus::State::Ready;
+    printer.refuseJobs = false;
+    printer.failSend = false;
+    f.fakes.scheduler.advance(PrinterNotice::kRecheckInterval);
+    QCOMPARE(shown.text().isEmpty(), goesWhenReady);
+    QCOMPARE(shown.isWatching(), false);
+
+    // The next print that goes through takes any notice away.
+    f.place(Screen::WheelGame, 4);
+    f.board(Screen::WheelGame).betCommand().press();
+    f.replyTo(kPlayBet, ticketReply(QStringLiteral("T-2")));
+    QCOMPARE(printer.sentJobs(), 1);
+    QCOMPARE(shown.text(), QString());
 }
 
 void TestTicketPurchase::balanceErrorOffersTheBoardForRepeat() {

@@ -5,6 +5,8 @@
 
 #include "app/GameScreenModel.h"
 #include "base/GameProfile.h"
+#include "engine/GameRound.h"
+#include "engine/ui/PrinterNoticeItem.h"
 #include "games/ui/RoundStatusView.h"
 #include "ui/ArtworkItem.h"
 #include "ui/GameArt.h"
@@ -85,13 +87,13 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
                                Qt::AlignLeft | Qt::AlignVCenter, this);
     name->setText(profile.displayName);
 
-    addCaption(this, QRectF(416, 24, 256, 16), QStringLiteral("PLAYER"));
-    auto* player = new LabelItem(QRectF(416, 40, 256, 40), theme::uiFont(24, QFont::Bold),
+    addCaption(this, QRectF(328, 24, 216, 16), QStringLiteral("PLAYER"), theme::kLabelSize);
+    auto* player = new LabelItem(QRectF(328, 40, 216, 40), theme::uiFont(24, QFont::Bold),
                                  theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     player->bind(&model.playerName());
     player->setObjectName(QStringLiteral("playerName"));
-    addCaption(this, QRectF(688, 24, 200, 16), QStringLiteral("GAME NO."));
-    auto* number = new LabelItem(QRectF(688, 36, 200, 48), theme::figureFont(44),
+    addCaption(this, QRectF(560, 24, 200, 16), QStringLiteral("GAME NO."), theme::kLabelSize);
+    auto* number = new LabelItem(QRectF(560, 36, 200, 48), theme::figureFont(44),
                                  theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     number->bind(&model.gameNumber());
     number->setObjectName(QStringLiteral("gameNumber"));
@@ -110,6 +112,12 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
         x -= 48 + 16;
     }
     addWindowButtons(model.minimise(), model.close());
+
+    // The printer's notice sits in the header, above every page a game opens over its centre.
+    auto* notice =
+        new PrinterNoticeItem(model.round().printerNotice(), QSizeF(x + 48 - 776 - 8, 64), this);
+    notice->setPos(776, 16);
+    notice->setZValue(900);
 
     m_centre = new GroupItem(
         QRectF(0, kHeaderHeight, theme::kCanvasWidth, theme::kCanvasHeight - kHeaderHeight), this);

@@ -209,11 +209,6 @@ void PlainBoardView::buildBoard(const GameProfile& profile) {
             [line = m_messageLine](BannerState state, const QString& text) {
                 line->setText(bannerText(state, text));
             });
-    auto* notice = new LabelItem(QRectF(224, 36, kBoardPanel.width() - 224 - kPad, 20),
-                                 theme::uiFont(theme::kLabelSize, QFont::DemiBold),
-                                 theme::warning(), Qt::AlignRight | Qt::AlignVCenter, area);
-    notice->bind(&m_round.printerNotice());
-    notice->setObjectName(QStringLiteral("printerNotice"));
 
     const int count = profile.positionCount;
     const int columns = (count + 1) / 2;

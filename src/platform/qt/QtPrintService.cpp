@@ -1,5 +1,6 @@
 #include "platform/qt/QtPrintService.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QPrinterInfo>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include "platform/qt/CupsQueue.h"
 
 namespace velmora {
 
@@ -63,6 +66,8 @@ void paintLines(QPainter& painter, QPaintDevice& device, const TextLines& block,
         tabs.append(QTextOption::Tab(stop * scale / tabUnit, QTextOption::LeftTab));
     option.setTabs(tabs);
     for (int i = 0; i < block.lines.size(); ++i) {
+        if (block.lines.at(i).isEmpty())
+            continue;
         QTextLayout layout(block.lines.at(i), font, &device);
         layout.setTextOption(option);
         layout.setCacheEnabled(true);
@@ -87,10 +92,13 @@ QRectF scaled(const QRectF& rect, qreal scale) {
 class QtPrintJob : public PrintJob {
 public:
     // partFile: the file QPrinter writes while the job runs, renamed to pdfFile once sent.
-    QtPrintJob(std::unique_ptr<QPrinter> printer, QString partFile, QString pdfFile)
+    // queue: the CUPS queue of a job on paper, asked about the job once it is handed over.
+    QtPrintJob(std::unique_ptr<QPrinter> printer, QString partFile, QString pdfFile,
+               QString queue = QString())
         : m_printer(std::move(printer)),
           m_partFile(std::move(partFile)),
-          m_pdfFile(std::move(pdfFile)) {}
+          m_pdfFile(std::move(pdfFile)),
+          m_queue(std::move(queue)) {}
 
     ~QtPrintJob() override {
         if (m_painter.isActive()) {
@@ -133,6 +141,18 @@ public:
                 return false;
             }
             qCInfo(lcPrint).noquote() << "wrote" << m_pdfFile;
+        } else if (!m_queue.isEmpty()) {
+            // QPainter::end() reports success even when the scheduler refused the job: ask it.
+            switch (cups::jobFate(m_queue, m_printer->docName())) {
+                case cups::JobFate::Queued:
+                    break;
+                case cups::JobFate::Missing:
+                    qCWarning(lcPrint).noquote() << "queue" << m_queue << "holds no such job";
+                    return false;
+                case cups::JobFate::Failed:
+                    qCWarning(lcPrint).noquote() << "queue" << m_queue << "stopped the job";
+                    return false;
+            }
         }
         m_sent = true;
         return true;
@@ -143,6 +163,7 @@ private:
     QPainter m_painter;
     QString m_partFile;
     QString m_pdfFile;
+    QString m_queue;
     int m_pages = 0;
     bool m_sent = false;
 };
@@ -153,8 +174,9 @@ QPrinterInfo printerFor(const QString& name) {
 
 }  // namespace
 
-void paintDrawing(QPainter& painter, QPaintDevice& device, const Drawing& drawing, qreal top,
+void paintDrawing(QPainter& painter, QPaintDevice& device, const Drawing& whole, qreal top,
                   QSizeF pageSize) {
+    const Drawing drawing = whole.slice(top, pageSize.height());
     const qreal scale = device.logicalDpiX() / 72.0;
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), pageSize * scale));
@@ -185,20 +207,16 @@ PrintQueueStatus QtPrintService::queueStatus() const {
         return {usable ? PrintQueueStatus::State::Ready : PrintQueueStatus::State::None,
                 m_pdfFolder};
     }
-    const QPrinterInfo info = printerFor(m_printerName);
-    if (info.isNull()) {
+    const cups::QueueState queue = cups::queueState(m_printerName);
+    if (!queue.found) {
         return {PrintQueueStatus::State::None,
                 m_printerName.isEmpty() ? QStringLiteral("(default printer)") : m_printerName};
     }
-    switch (info.state()) {
-        case QPrinter::Idle:
-        case QPrinter::Active:
-            return {PrintQueueStatus::State::Ready, info.printerName()};
-        case QPrinter::Aborted:
-        case QPrinter::Error:
-            break;
-    }
-    return {PrintQueueStatus::State::Held, info.printerName()};
+    if (!queue.accepting)
+        return {PrintQueueStatus::State::Refusing, queue.name};
+    if (queue.stopped)
+        return {PrintQueueStatus::State::Stopped, queue.name};
+    return {PrintQueueStatus::State::Ready, queue.name};
 }
 
 QString QtPrintService::nextPdfName() {
@@ -216,6 +234,7 @@ std::unique_ptr<PrintJob> QtPrintService::startJob() {
     std::unique_ptr<QPrinter> printer;
     QString partFile;
     QString pdfFile;
+    QString queue;
     if (!m_pdfFolder.isEmpty()) {
         if (!QDir().mkpath(m_pdfFolder)) {
             qCWarning(lcPrint).noquote() << "PDF folder" << m_pdfFolder << "cannot be made";
@@ -239,10 +258,14 @@ std::unique_ptr<PrintJob> QtPrintService::startJob() {
             return nullptr;
         }
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        queue = info.printerName();
     }
-    printer->setDocName(QStringLiteral("Velmora ticket"));
+    // A title of its own, so the job can be found in the queue once it is handed over.
+    printer->setDocName(QStringLiteral("Velmora ticket %1-%2")
+                            .arg(QCoreApplication::applicationPid())
+                            .arg(++m_serial));
     printer->setCreator(QStringLiteral("Velmora Terminal"));
-    auto job = std::make_unique<QtPrintJob>(std::move(printer), partFile, pdfFile);
+    auto job = std::make_unique<QtPrintJob>(std::move(printer), partFile, pdfFile, queue);
     if (!job->begin()) {
         qCWarning(lcPrint) << "the print job did not start";
         return nullptr;
