@@ -50,7 +50,6 @@ void GameScreenModel::setUp(VisitId visit) {
     m_playerName.setText(session.user_name.value_or(QString()));
     m_gameNumber.setText(QString::number(session.game_count));
     m_shell.selectedTicket().reset();
-    m_shell.reportTotals().reset();
     m_shell.paging().reset();
     m_roundStatus.refresh();
     m_loadingPage.hide();

@@ -11,6 +11,7 @@
 #include "engine/TicketOperations.h"
 #include "games/reel/ReelGame.h"
 #include "games/wheel/WheelGame.h"
+#include "pages/GameReports.h"
 #include "pages/InfoPages.h"
 #include "platform/KeepAwake.h"
 #include "platform/SoundBoard.h"
@@ -100,6 +101,10 @@ InfoPages& Shell::infoPages(Screen game) {
     return *m_infoPages[checkedGameIndex(game)];
 }
 
+GameReports& Shell::reports(Screen game) {
+    return *m_reports[checkedGameIndex(game)];
+}
+
 void Shell::joinInfoPages(int index) {
     GameScreenModel& screen = *m_games[index];
     GameRound& round = screen.round();
@@ -113,6 +118,19 @@ void Shell::joinInfoPages(int index) {
     screen.datePickers().append(pages.pickers());
     // Betting closes 10 s before the draw, and the screen is left: the pages go out of sight.
     connect(&round, &GameRound::pagesToHide, &pages, &InfoPages::hidePages);
+
+    m_reports[index] = std::make_unique<GameReports>(
+        ReportPagesContext{screen.profile(), m_client, m_session, m_today, m_salesReport,
+                           round.infoControls(), [this] { return m_visit; },
+                           [this, &round](const Drawing& drawing) {
+                               const PrintOutcome outcome = m_printer->printDrawing(drawing);
+                               round.printerNotice().setText(outcome.notice);
+                               return outcome;
+                           }},
+        pages);
+    GameReports& reports = *m_reports[index];
+    screen.setUpSteps().push_back([&reports](VisitId visit) { reports.setUp(visit); });
+    screen.datePickers().append(reports.pickers());
 }
 
 wheel::WheelGame& Shell::wheelGame() {
@@ -169,7 +187,7 @@ void Shell::setUpLogin(VisitId visit) {
     m_login->armControls();
     // Context menus are suppressed by the window itself.
     m_settings = SettingsFlags();
-    m_reportTotals.reset();
+    m_salesReport = SalesReport();
     m_paging.reset();
     m_selectedTicket.reset();
     m_session.nextDrawTime.clear();

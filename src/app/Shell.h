@@ -8,13 +8,13 @@
 #include <memory>
 #include <optional>
 
-#include "base/ReportTotals.h"
 #include "base/Screen.h"
 #include "base/Session.h"
 #include "engine/GameRoundState.h"
 #include "net/ServerClient.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
+#include "tickets/ReportLayout.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
@@ -28,6 +28,7 @@ class TicketPrinter;
 class TicketOperations;
 class ClaimBox;
 class InfoPages;
+class GameReports;
 struct GameProfile;
 namespace wheel {
 class WheelGame;
@@ -97,7 +98,7 @@ public:
     PagingState& paging() { return m_paging; }
     TodayState& today() { return m_today; }
     std::optional<QString>& selectedTicket() { return m_selectedTicket; }
-    ReportTotals& reportTotals() { return m_reportTotals; }
+    SalesReport& salesReport() { return m_salesReport; }
     GameRoundState& roundState(Screen game);
 
     LoginModel& login() { return *m_login; }
@@ -110,6 +111,8 @@ public:
     ClaimBox& claimBox(Screen game);
     // The information pages of each game screen: results, history, bet details, rules.
     InfoPages& infoPages(Screen game);
+    // The sales report and the all-games report of each game screen.
+    GameReports& reports(Screen game);
     // The wheel game's draw presentation on its round, made on first use: the wheel's view asks
     // for it, and so does a test of whole wheel rounds. Until then its round presents plainly.
     wheel::WheelGame& wheelGame();
@@ -136,7 +139,7 @@ private:
     PagingState m_paging;
     TodayState m_today;
     std::optional<QString> m_selectedTicket;
-    ReportTotals m_reportTotals;
+    SalesReport m_salesReport;
     std::array<std::unique_ptr<GameRoundState>, 3> m_rounds;
 
     Screen m_screen = Screen::Login;
@@ -152,6 +155,7 @@ private:
     std::array<std::unique_ptr<TicketOperations>, 3> m_ticketOperations;
     std::array<std::unique_ptr<ClaimBox>, 3> m_claimBoxes;
     std::array<std::unique_ptr<InfoPages>, 3> m_infoPages;
+    std::array<std::unique_ptr<GameReports>, 3> m_reports;
     std::unique_ptr<wheel::WheelGame> m_wheelGame;  // after the games: it hooks into their round
     std::unique_ptr<reel::ReelGame> m_reelGame;
 };

@@ -28,7 +28,7 @@ void TestGameScreen::setUpShowsPlayerAndArmsControls() {
     ShellFixture f;
     f.toLobby();
     f.shell->selectedTicket() = QStringLiteral("T-9");
-    f.shell->reportTotals().playPoint = Points::whole(5);
+    f.shell->salesReport().fromDate = QStringLiteral("05/03/2026 00:00:00");
     f.shell->paging().total_page_num = 7;
     f.toGame(Screen::WheelGame);
     GameScreenModel& game = f.game(Screen::WheelGame);
@@ -42,7 +42,7 @@ void TestGameScreen::setUpShowsPlayerAndArmsControls() {
     QVERIFY(game.switchIcon(Screen::ReelGame).isArmed());
     QCOMPARE(game.switchTargets(), (QList<Screen>{Screen::HorseRaceGame, Screen::ReelGame}));
     QVERIFY(!f.shell->selectedTicket());
-    QCOMPARE(f.shell->reportTotals().playPoint, Points());
+    QVERIFY(f.shell->salesReport().isEmpty());
     QCOMPARE(f.shell->paging().total_page_num, 1);
 }
 

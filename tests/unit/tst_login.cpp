@@ -494,7 +494,7 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
     f.shell->settings().print_enabled = false;
     f.shell->paging().cur_page_num = 4;
     f.shell->selectedTicket() = QStringLiteral("T-1");
-    f.shell->reportTotals().name = QStringLiteral("x");
+    f.shell->salesReport().fromDate = QStringLiteral("x");
     QVERIFY(f.shell->roundState(Screen::WheelGame).isClockRunning());
     QCOMPARE(f.shell->today().currentDay, QStringLiteral("09"));
 
@@ -505,7 +505,7 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
     QCOMPARE(f.shell->settings().print_enabled, defaults.print_enabled);
     QCOMPARE(f.shell->paging().cur_page_num, 1);
     QVERIFY(!f.shell->selectedTicket());
-    QVERIFY(f.shell->reportTotals().name.isEmpty());
+    QVERIFY(f.shell->salesReport().isEmpty());
     const Session& s = f.shell->session();
     QCOMPARE(s.api, QString());
     QCOMPARE(s.balancePoints, Points());
