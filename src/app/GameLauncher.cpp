@@ -119,7 +119,7 @@ bool GameLauncher::seed(Screen game, const Reply& reply) {
     round.historyResults = texts(reply, keys.history);
     round.historyBonuses = texts(reply, keys.bonusHistory);
     round.historyTimes = texts(reply, keys.timeHistory);
-    round.horseBets = texts(reply, keys.horseBets);
+    round.setHorseBets(texts(reply, keys.horseBets));
     if (game == Screen::ReelGame)
         round.reelBalance = *credit;
     const qint64 elapsed = std::clamp<qint64>(*gametime, 0, profile.roundSeconds);

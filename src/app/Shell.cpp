@@ -9,6 +9,7 @@
 #include "engine/ClaimBox.h"
 #include "engine/GameRound.h"
 #include "engine/TicketOperations.h"
+#include "games/horserace/HorseRace.h"
 #include "games/reel/ReelGame.h"
 #include "games/wheel/WheelGame.h"
 #include "pages/GameReports.h"
@@ -147,6 +148,15 @@ reel::ReelGame& Shell::reelGame() {
         m_reelGame = std::make_unique<reel::ReelGame>(screen.round(), screen, m_platform);
     }
     return *m_reelGame;
+}
+
+horserace::HorseRace& Shell::horseRace() {
+    if (!m_horseRace) {
+        GameScreenModel& screen = game(Screen::HorseRaceGame);
+        m_horseRace = std::make_unique<horserace::HorseRace>(
+            screen.round(), roundState(Screen::HorseRaceGame), screen, m_platform);
+    }
+    return *m_horseRace;
 }
 
 ScreenModel* Shell::modelOf(Screen screen) {

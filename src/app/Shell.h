@@ -36,6 +36,9 @@ class WheelGame;
 namespace reel {
 class ReelGame;
 }  // namespace reel
+namespace horserace {
+class HorseRace;
+}
 
 // Each entry of a screen is one visit. A reply or a delayed step remembers the visit it was started
 // in and acts only while that visit is still the current one, so leaving a screen and entering it
@@ -118,6 +121,8 @@ public:
     wheel::WheelGame& wheelGame();
     // The reel game's presentation on its round, made the same way.
     reel::ReelGame& reelGame();
+    // The horse race on its round, made on first use in the same way.
+    horserace::HorseRace& horseRace();
 
 signals:
     void screenChanged(Screen screen);
@@ -158,6 +163,7 @@ private:
     std::array<std::unique_ptr<GameReports>, 3> m_reports;
     std::unique_ptr<wheel::WheelGame> m_wheelGame;  // after the games: it hooks into their round
     std::unique_ptr<reel::ReelGame> m_reelGame;
+    std::unique_ptr<horserace::HorseRace> m_horseRace;
 };
 
 }  // namespace velmora

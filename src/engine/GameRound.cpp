@@ -66,6 +66,7 @@ GameRound::GameRound(Shell& shell, GameScreenModel& screen, QObject* parent)
     m_settings =
         std::make_unique<GameSettings>(m_profile, shell.settings(), platform.sounds, m_messages);
     m_settings->bindBetVisibility(m_board->betCommand().shown);
+    connect(this, &GameRound::pagesToHide, m_settings.get(), &GameSettings::hidePage);
     m_plainPresenter = std::make_unique<PlainPresenter>(*this);
     connect(m_board.get(), &BettingBoard::changed, this, &GameRound::creditChanged);
     // The round clock calls these only while this game's screen is shown.
@@ -600,7 +601,7 @@ void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> pur
             m_messages.box.show(QStringLiteral("Bet Accepted with id: ") + id);
             if (const std::optional<QStringList> bets =
                     reply.textList(QStringLiteral("horse_bets")))
-                m_state.horseBets = *bets;
+                m_state.setHorseBets(*bets);
             break;
         default:
             m_messages.infoLine.setText(kAcceptedWithId + id);
@@ -979,7 +980,7 @@ void GameRound::finishRace() {
     if (!shown())
         return;
     m_winReceived = false;
-    m_state.horseBets.clear();
+    m_state.setHorseBets({});
     m_result.winNumber = -1;
     m_result.bonus = 1;
     m_result.winAmount = Points();

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "base/Points.h"
 #include "engine/RoundClock.h"
@@ -21,15 +23,28 @@ public:
     QStringList historyResults;
     QStringList historyBonuses;
     QStringList historyTimes;
-    QStringList horseBets;  // horse race: horses with bets in the coming race
+    QStringList horseBets;  // horse race: horses with bets in the coming race; set it with
+                            // setHorseBets() so the race's markers follow at once
     Points reelBalance;     // reel: its own balance display
 
     void startClock(Scheduler& scheduler, int seconds) { startCountdown(scheduler, seconds); }
     void stopClock() { stopCountdown(); }
     bool isClockRunning() const { return isRunning(); }
 
+    void setHorseBets(const QStringList& bets) {
+        horseBets = bets;
+        for (const auto& listener : m_horseBetsListeners)
+            listener();
+    }
+    void addHorseBetsListener(std::function<void()> listener) {
+        m_horseBetsListeners.push_back(std::move(listener));
+    }
+
     // Empty histories and bet lists, an idle clock. The listeners stay.
     void reset();
+
+private:
+    std::vector<std::function<void()>> m_horseBetsListeners;
 };
 
 }  // namespace velmora

@@ -19,6 +19,7 @@ GameSettings::GameSettings(const GameProfile& profile, SettingsFlags& flags, Sou
         m_pageAutoBet.arm([this] { pressAutoBet(); });
         m_pagePrintOnCancel.arm([this] { pressPrintOnCancel(m_pagePrintOnCancel); });
         m_pagePrintOnClaim.arm([this] { pressPrintOnClaim(m_pagePrintOnClaim); });
+        m_pageClose.arm([this] { m_page.hide(); });
     }
     if (hasHistoryToggles()) {
         m_historyPrintOnCancel.arm([this] { pressPrintOnCancel(m_historyPrintOnCancel); });
@@ -41,6 +42,7 @@ bool GameSettings::hasHistoryToggles() const {
 void GameSettings::syncFromFlags() {
     showFlags();
     m_historyAll.setOn(false);
+    m_page.hide();
 }
 
 void GameSettings::armOnScreenToggles() {
@@ -52,12 +54,15 @@ void GameSettings::armOnScreenToggles() {
         m_soundButton.arm([this] { pressSound(m_soundButton, true); });
     m_printButton.arm([this] { pressPrint(m_printButton); });
     m_autoClaimButton.arm([this] { pressAutoClaim(m_autoClaimButton); });
+    if (hasSettingsPage())
+        m_settingsButton.arm([this] { m_page.show(); });
 }
 
 void GameSettings::disarmOnScreenToggles() {
     m_soundButton.disarm();
     m_printButton.disarm();
     m_autoClaimButton.disarm();
+    m_settingsButton.disarm();
 }
 
 void GameSettings::bindBetVisibility(Visibility& bet) {

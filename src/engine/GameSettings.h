@@ -54,6 +54,14 @@ public:
     Toggle& pagePrintOnCancel() { return m_pagePrintOnCancel; }
     Toggle& pagePrintOnClaim() { return m_pagePrintOnClaim; }
 
+    // The settings page itself: opened by the Settings button, which answers with the on-screen
+    // toggles, and closed by its close control, which answers whenever the page is shown.
+    // hidePage() runs when betting closes and when the screen is left.
+    Visibility& page() { return m_page; }
+    Action& settingsButton() { return m_settingsButton; }
+    Action& pageClose() { return m_pageClose; }
+    void hidePage() { m_page.hide(); }
+
     // The ticket history panel (wheel and horse race).
     Toggle& historyPrintOnCancel() { return m_historyPrintOnCancel; }
     Toggle& historyPrintOnClaim() { return m_historyPrintOnClaim; }
@@ -91,6 +99,9 @@ private:
     Toggle m_pageAutoBet;
     Toggle m_pagePrintOnCancel;
     Toggle m_pagePrintOnClaim;
+    Visibility m_page;
+    Action m_settingsButton;
+    Action m_pageClose;
     Toggle m_historyPrintOnCancel;
     Toggle m_historyPrintOnClaim;
     Toggle m_historyAll;

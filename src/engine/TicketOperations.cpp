@@ -325,7 +325,7 @@ void TicketOperations::cancelled(const Reply& reply) {
     if (horse) {
         if (const std::optional<QStringList> bets =
                 reply.textList(QStringLiteral("horserace_bets")))
-            m_shell.roundState(m_profile.screen).horseBets = *bets;
+            m_shell.roundState(m_profile.screen).setHorseBets(*bets);
     }
     if (!m_shell.settings().print_canceled)
         return;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "ShellFixture.h"
 #include "base/GameProfile.h"
 #include "base/Session.h"
 #include "engine/GameSettings.h"
@@ -101,6 +102,8 @@ private slots:
     void historyAllToggle();
     void onScreenTogglesAnswerOnlyWhileArmed();
     void defaultsBackAfterReset();
+    void settingsPageOpensWhileBettingIsOpen_data();
+    void settingsPageOpensWhileBettingIsOpen();
 };
 
 void TestGameSettings::defaultLooks_data() {
@@ -400,6 +403,40 @@ void TestGameSettings::defaultsBackAfterReset() {
     QVERIFY(!terminal.flags.autoBet_enabled);
     QVERIFY(terminal.flags.print_canceled);
     QVERIFY(terminal.flags.print_claimed);
+}
+
+void TestGameSettings::settingsPageOpensWhileBettingIsOpen_data() {
+    QTest::addColumn<int>("game");
+    QTest::newRow("horse race") << int(Screen::HorseRaceGame);
+    QTest::newRow("reel") << int(Screen::ReelGame);
+}
+
+void TestGameSettings::settingsPageOpensWhileBettingIsOpen() {
+    QFETCH(int, game);
+    const Screen screen = Screen(game);
+    velmora::test::ShellFixture f;
+    f.toLobby();
+    f.toGame(screen, f.round(screen).profile().roundSeconds - 30);
+    GameSettings& settings = f.round(screen).settings();
+    QVERIFY(!settings.page().isShown());
+    settings.settingsButton().press();
+    QVERIFY(settings.page().isShown());
+    // Its toggles work while it is shown; its close control closes it.
+    settings.pagePrint().press();
+    QVERIFY(!f.shell->settings().print_enabled);
+    settings.pageClose().press();
+    QVERIFY(!settings.page().isShown());
+    settings.settingsButton().press();
+    // Betting closes at 10 s: the page goes and the Settings button stops answering.
+    f.runTo(screen, 10);
+    QVERIFY(!settings.page().isShown());
+    settings.settingsButton().press();
+    QVERIFY(!settings.page().isShown());
+    // Leaving and coming back finds it closed.
+    f.game(screen).close().press();
+    f.toGame(screen, f.round(screen).profile().roundSeconds - 30);
+    QVERIFY(!settings.page().isShown());
+    QVERIFY(settings.settingsButton().isArmed());
 }
 
 QTEST_GUILESS_MAIN(TestGameSettings)
