@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     // The wheel's and the reel's presentations join their rounds now, not when their views are
     // first built.
     shell.wheelGame();
+    shell.horseRace();
     shell.reelGame();
 
     velmora::TerminalWindow window(

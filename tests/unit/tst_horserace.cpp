@@ -8,9 +8,9 @@
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "engine/GameSettings.h"
+#include "engine/TicketOperations.h"
 #include "games/horserace/HorseHistory.h"
 #include "games/horserace/HorseRace.h"
-#include "engine/TicketOperations.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -366,8 +366,9 @@ void TestHorseRace::bonusTexts() {
     QFETCH(QString, bonus);
     QFETCH(QString, lastWinner);
     QFETCH(QString, history);
-    QCOMPARE(lastWinnerBonusText(bonus), lastWinner);
-    QCOMPARE(historyBonusText(bonus), history);
+    const GameProfile& profile = *GameProfile::forScreen(kHorse);
+    QCOMPARE(lastWinnerBonusText(profile, bonus), lastWinner);
+    QCOMPARE(profile.formatBonus(bonus), history);
 }
 
 QTEST_GUILESS_MAIN(TestHorseRace)

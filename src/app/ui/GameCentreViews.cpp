@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/GameRound.h"
+#include "games/horserace/ui/HorseRaceScreenView.h"
 #include "games/ui/PlainBoardView.h"
 #include "games/wheel/ui/WheelScreenView.h"
 
@@ -14,7 +15,7 @@ QGraphicsObject* buildGameCentre(GameScreenModel& screen, QGraphicsItem* centre)
         case Screen::WheelGame:
             return new wheel::WheelScreenView(screen.round().shell().wheelGame(), centre);
         case Screen::HorseRaceGame:
-            return new PlainBoardView(screen, centre);
+            return new horserace::HorseRaceScreenView(screen.round().shell().horseRace(), centre);
         case Screen::ReelGame:
             return new PlainBoardView(screen, centre);
         case Screen::Login:

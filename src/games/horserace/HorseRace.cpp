@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "app/GameScreenModel.h"
-#include "engine/BettingBoard.h"
 #include "base/GameProfile.h"
-#include "engine/GameRoundState.h"
 #include "base/Points.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameRoundState.h"
 #include "engine/RoundClock.h"
 #include "platform/Platform.h"
 #include "platform/SoundBoard.h"
