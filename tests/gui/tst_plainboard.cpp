@@ -130,9 +130,9 @@ void TestPlainBoard::everyGameGetsItsBoard_data() {
     QTest::newRow("wheel: numbers from 0, a view of its own")
         << int(Screen::WheelGame) << QStringList{QStringLiteral("0"), QStringLiteral("9")} << 7 << 2
         << 4 << false << false;
-    QTest::newRow("horse race: horses from 1")
+    QTest::newRow("horse race: horses from 1, a view of its own")
         << int(Screen::HorseRaceGame) << QStringList{QStringLiteral("1"), QStringLiteral("12")} << 6
-        << 4 << 4 << true << true;
+        << 4 << 4 << true << false;
     QTest::newRow("reel: pictures from 1")
         << int(Screen::ReelGame) << QStringList{QStringLiteral("1"), QStringLiteral("12")} << 8 << 4
         << 0 << true << true;
