@@ -133,9 +133,9 @@ void TestPlainBoard::everyGameGetsItsBoard_data() {
     QTest::newRow("horse race: horses from 1, a view of its own")
         << int(Screen::HorseRaceGame) << QStringList{QStringLiteral("1"), QStringLiteral("12")} << 6
         << 4 << 4 << true << false;
-    QTest::newRow("reel: pictures from 1")
+    QTest::newRow("reel: pictures from 1, a view of its own")
         << int(Screen::ReelGame) << QStringList{QStringLiteral("1"), QStringLiteral("12")} << 8 << 4
-        << 0 << true << true;
+        << 0 << true << false;
 }
 
 void TestPlainBoard::everyGameGetsItsBoard() {

@@ -5,6 +5,8 @@
 #include "base/GameProfile.h"
 #include "engine/GameRound.h"
 #include "games/horserace/ui/HorseRaceScreenView.h"
+#include "games/reel/ReelGame.h"
+#include "games/reel/ui/ReelScreenView.h"
 #include "games/ui/PlainBoardView.h"
 #include "games/wheel/ui/WheelScreenView.h"
 
@@ -17,7 +19,7 @@ QGraphicsObject* buildGameCentre(GameScreenModel& screen, QGraphicsItem* centre)
         case Screen::HorseRaceGame:
             return new horserace::HorseRaceScreenView(screen.round().shell().horseRace(), centre);
         case Screen::ReelGame:
-            return new PlainBoardView(screen, centre);
+            return new reel::ReelScreenView(screen.round().shell().reelGame(), screen, centre);
         case Screen::Login:
         case Screen::Lobby:
             break;

@@ -1,0 +1,488 @@
+#include "games/reel/ui/ReelScreenView.h"
+
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <cmath>
+
+#include "app/GameScreenModel.h"
+#include "app/Shell.h"
+#include "base/GameProfile.h"
+#include "engine/BettingBoard.h"
+#include "engine/ClaimBox.h"
+#include "engine/GameSettings.h"
+#include "engine/TicketOperations.h"
+#include "engine/ui/ClaimBoxItem.h"
+#include "games/ui/SettingsPageItem.h"
+#include "games/reel/ReelGame.h"
+#include "games/reel/ui/AdvanceDrawsPageItem.h"
+#include "games/reel/ui/ReelArt.h"
+#include "games/reel/ui/ReelPictureItem.h"
+#include "games/reel/ui/ReelWindowItem.h"
+#include "games/ui/BoardButtonItem.h"
+#include "games/ui/ChipItem.h"
+#include "pages/InfoPages.h"
+#include "ui/ArtworkItem.h"
+#include "ui/ButtonItem.h"
+#include "ui/LabelItem.h"
+#include "ui/PanelItem.h"
+#include "ui/Theme.h"
+#include "ui/ToggleItem.h"
+
+namespace velmora::reel {
+
+namespace {
+
+constexpr qreal kTop = 96;  // below the shell's header
+constexpr qreal kLeft = 24;
+constexpr qreal kMiddle = 576;
+constexpr qreal kMiddleWidth = 600;
+constexpr qreal kHistoryLeft = 1192;
+constexpr qreal kHistoryWidth = 150;
+constexpr QSizeF kPictureSize(92, 132);
+
+PanelItem* panelAt(QGraphicsItem* parent, const QRectF& rect, const QString& name) {
+    auto* panel = new PanelItem(QRectF(QPointF(), rect.size()), parent);
+    panel->setPos(rect.topLeft());
+    panel->setObjectName(name);
+    panel->setAcceptedMouseButtons(Qt::NoButton);
+    return panel;
+}
+
+LabelItem* figureAt(QGraphicsItem* parent, const QRectF& rect, const QString& caption,
+                    TextValue& value, const QString& name, int size, const QColor& colour) {
+    addCaption(parent, QRectF(rect.left(), rect.top(), rect.width(), 18), caption);
+    auto* label =
+        new LabelItem(QRectF(rect.left(), rect.top() + 18, rect.width(), rect.height() - 18),
+                      theme::figureFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, parent);
+    label->bind(&value);
+    label->setObjectName(name);
+    return label;
+}
+
+void follow(QGraphicsItem* item, Visibility& shown) {
+    item->setVisible(shown.isShown());
+    QObject::connect(&shown, &Visibility::shownChanged, item->toGraphicsObject(),
+                     [item](bool visible) { item->setVisible(visible); });
+}
+
+void fade(QGraphicsObject* item, bool in, int ms) {
+    auto* animation = new QPropertyAnimation(item, "opacity", item);
+    animation->setDuration(ms);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(item->isVisible() ? item->opacity() : 0.0);
+    animation->setEndValue(in ? 1.0 : 0.0);
+    if (in) {
+        item->setOpacity(animation->startValue().toReal());
+        item->setVisible(true);
+    } else {
+        QObject::connect(animation, &QPropertyAnimation::finished, item,
+                         [item] { item->setVisible(false); });
+    }
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// The reel's commands act whenever they are armed: the button binds to a plain Action that
+// mirrors the command, so it is lit while it answers.
+Action* mirrorOf(Action& command, QObject* owner) {
+    auto* mirror = new Action(owner);
+    auto track = [mirror, target = &command](bool armed) {
+        if (armed)
+            mirror->arm([target] { target->press(); });
+        else
+            mirror->disarm();
+    };
+    QObject::connect(&command, &Action::armedChanged, mirror, track);
+    track(command.isArmed());
+    return mirror;
+}
+
+// The win details panel's contents: the drawn picture, its number and the bonus.
+class WinDetailsItem : public QGraphicsObject {
+public:
+    WinDetailsItem(ReelWinDetails& details, QGraphicsItem* parent)
+        : QGraphicsObject(parent), m_details(details) {
+        setObjectName(QStringLiteral("winDetails"));
+        setAcceptedMouseButtons(Qt::NoButton);
+        connect(&details, &ReelWinDetails::changed, this, [this] { update(); });
+    }
+    QRectF boundingRect() const override { return QRectF(0, 0, 248, 128); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (m_details.isWinPictureShown())
+            paintArtwork(painter, pictureArtwork(m_details.winPictureState()), QString(),
+                         QRectF(0, 8, 112, 112));
+        if (m_details.isWinNumberShown()) {
+            painter->setPen(theme::textPrimary());
+            painter->setFont(theme::figureFont(84));
+            painter->drawText(QRectF(120, 0, 128, 84), Qt::AlignCenter, m_details.winNumberText());
+        }
+        if (m_details.isWinBonusShown() && m_details.winBonusState() > 1) {
+            const QRectF badge(150, 76, 52, 52);
+            paintArtwork(painter, bonusBadgeArtwork(), QString(), badge);
+        }
+        if (m_details.isBonusTextShown()) {
+            painter->setPen(QColor(0x43, 0x14, 0x07));
+            painter->setFont(theme::figureFont(24));
+            painter->drawText(QRectF(150, 76, 52, 52), Qt::AlignCenter, m_details.bonusText());
+        }
+    }
+
+private:
+    ReelWinDetails& m_details;
+};
+
+// The fifteen rows of recent draws: a small picture, its number, the bonus and the draw time.
+class HistoryRowsItem : public QGraphicsObject {
+public:
+    static constexpr qreal kPitch = 40;
+    HistoryRowsItem(ReelHistoryPanel& history, QGraphicsItem* parent)
+        : QGraphicsObject(parent), m_history(history) {
+        setObjectName(QStringLiteral("historyRows"));
+        setAcceptedMouseButtons(Qt::NoButton);
+        connect(&history, &ReelHistoryPanel::changed, this, [this] { update(); });
+    }
+    QRectF boundingRect() const override {
+        return QRectF(0, 0, kHistoryWidth - 16, kPitch * ReelHistoryPanel::kRowCount);
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < ReelHistoryPanel::kRowCount; ++i) {
+            const ReelHistoryRow& row = m_history.row(i);
+            const qreal top = i * kPitch;
+            if (i == 0) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(QColor(0xF5, 0xB7, 0x00, 40));
+                painter->drawRoundedRect(QRectF(-4, top, kHistoryWidth - 8, kPitch - 2), 6, 6);
+            }
+            if (row.isEmpty())
+                continue;
+            bool ok = false;
+            const int picture = row.result.toInt(&ok);
+            if (ok && picture >= 1 && picture <= kPictureCount)
+                paintArtwork(painter, pictureArtwork(picture), QString(),
+                             QRectF(0, top + 4, 32, 32));
+            painter->setPen(theme::textPrimary());
+            painter->setFont(theme::figureFont(28));
+            painter->drawText(QRectF(36, top, 30, kPitch), Qt::AlignCenter, row.result);
+            painter->setPen(row.bonus == QLatin1String("1X") ? theme::textSecondary()
+                                                             : theme::gold());
+            painter->setFont(theme::figureFont(22));
+            painter->drawText(QRectF(66, top, 28, kPitch), Qt::AlignCenter, row.bonus);
+            painter->setPen(theme::textSecondary());
+            painter->setFont(theme::uiFont(14));
+            painter->drawText(QRectF(94, top, 40, kPitch), Qt::AlignRight | Qt::AlignVCenter,
+                              row.drawTime);
+        }
+    }
+
+private:
+    ReelHistoryPanel& m_history;
+};
+
+}  // namespace
+
+ReelScreenView::ReelScreenView(ReelGame& game, GameScreenModel& screen, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_game(game) {
+    setFlag(ItemHasNoContents);
+    setObjectName(QStringLiteral("reelScreen"));
+    buildLeft(screen);
+    buildBoard(screen);
+    buildHistory();
+    buildOverlays(screen);
+}
+
+QRectF ReelScreenView::boundingRect() const {
+    return QRectF(0, kTop, theme::kCanvasWidth, theme::kCanvasHeight - kTop);
+}
+
+namespace {
+template <typename T>
+T* descendant(const QGraphicsItem* root, const QString& name) {
+    const QList<QGraphicsItem*> children = root->childItems();
+    for (QGraphicsItem* child : children) {
+        if (auto* typed = qobject_cast<T*>(child->toGraphicsObject());
+            typed && typed->objectName() == name)
+            return typed;
+        if (T* found = descendant<T>(child, name))
+            return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+ButtonItem* ReelScreenView::button(const QString& name) const {
+    return descendant<ButtonItem>(this, name);
+}
+
+LabelItem* ReelScreenView::label(const QString& name) const {
+    return descendant<LabelItem>(this, name);
+}
+
+void ReelScreenView::buildLeft(GameScreenModel&) {
+    GameRound& round = m_game.round();
+    Shell& shell = round.shell();
+    const Screen game = round.profile().screen;
+
+    m_window = new ReelWindowItem(m_game.strip(), m_game.reelBlink(), m_game.animator(), this);
+    m_window->setPos(kLeft + 4, kTop + 16);
+
+    // The last draw beside the reel.
+    auto* details = panelAt(this, QRectF(280, kTop + 8, 280, 180), QStringLiteral("winPanel"));
+    addCaption(details, QRectF(16, 8, 200, 18), QStringLiteral("LAST DRAW"));
+    auto* detailItem = new WinDetailsItem(m_game.winDetails(), details);
+    detailItem->setPos(16, 36);
+
+    // The time of day, the round and the next draw.
+    auto* clocks = panelAt(this, QRectF(280, kTop + 200, 280, 164), QStringLiteral("clockPanel"));
+    figureAt(clocks, QRectF(16, 8, 248, 56), QStringLiteral("TIME"), m_game.liveClock().text(),
+             QStringLiteral("liveClock"), 40, theme::textPrimary());
+    figureAt(clocks, QRectF(16, 70, 132, 84), QStringLiteral("ROUND CLOSES IN"), round.clockText(),
+             QStringLiteral("roundClock"), 60, theme::gold());
+    figureAt(clocks, QRectF(156, 70, 108, 84), QStringLiteral("NEXT DRAW"), round.nextDraw(),
+             QStringLiteral("nextDraw"), 34, theme::textPrimary());
+
+    // The page buttons and the settings button, armed with betting.
+    InfoPages& pages = shell.infoPages(game);
+    GameSettings& settings = round.settings();
+    struct PageButton {
+        Action& action;
+        QString text;
+    };
+    const PageButton buttons[] = {
+        {pages.reelInfoButton(), QStringLiteral("INFO")},
+        {pages.reelCancelButton(), QStringLiteral("CANCEL")},
+        {pages.reelReprintButton(), QStringLiteral("REPRINT")},
+        {pages.reelReportButton(), QStringLiteral("REPORT")},
+        {pages.reelResultButton(), QStringLiteral("RESULTS")},
+        {pages.reelResultButton(), QStringLiteral("DRAWS")},
+        {settings.settingsButton(), QStringLiteral("SETTINGS")},
+    };
+    auto* pagePanel =
+        panelAt(this, QRectF(kLeft, kTop + 376, 536, 128), QStringLiteral("pagePanel"));
+    pagePanel->setAcceptedMouseButtons(Qt::LeftButton);
+    const qreal width = (536 - 32 - 3 * 8) / 4.0;
+    for (int i = 0; i < int(std::size(buttons)); ++i) {
+        auto* button = new ButtonItem(&buttons[i].action, buttons[i].text, QSizeF(width, 48),
+                                      ButtonItem::Kind::Secondary, pagePanel);
+        button->setPos(16 + (i % 4) * (width + 8), 12 + (i / 4) * 56);
+        button->setObjectName(buttons[i].text);
+    }
+
+    // The info line with the printer's notice, and the claim box.
+    auto* info = new LabelItem(QRectF(kLeft, kTop + 512, 536, 30),
+                               theme::uiFont(theme::kBodySize, QFont::DemiBold),
+                               theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    info->bind(&round.messages().infoLine);
+    info->setObjectName(QStringLiteral("infoLine"));
+    auto* notice = new LabelItem(QRectF(kLeft, kTop + 542, 536, 22),
+                                 theme::uiFont(theme::kLabelSize, QFont::DemiBold),
+                                 theme::warning(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    notice->bind(&round.printerNotice());
+    notice->setObjectName(QStringLiteral("printerNotice"));
+    auto* claim = new ClaimBoxItem(shell.claimBox(game), 536, this);
+    claim->setPos(kLeft, kTop + 584);
+    claim->setObjectName(QStringLiteral("claimBox"));
+}
+
+void ReelScreenView::buildBoard(GameScreenModel& screen) {
+    GameRound& round = m_game.round();
+    BettingBoard& board = round.board();
+    const GameProfile& profile = round.profile();
+
+    // The money and the game number.
+    const qreal figureWidth = kMiddleWidth / 4;
+    figureAt(this, QRectF(kMiddle, kTop + 8, figureWidth, 60), QStringLiteral("BALANCE"),
+             board.balanceText(), QStringLiteral("balance"), 40, theme::gold());
+    figureAt(this, QRectF(kMiddle + figureWidth, kTop + 8, figureWidth, 60),
+             QStringLiteral("TOTAL BET"), board.totalBetText(), QStringLiteral("totalBet"), 40,
+             theme::textPrimary());
+    figureAt(this, QRectF(kMiddle + 2 * figureWidth, kTop + 8, figureWidth, 60),
+             QStringLiteral("TOTAL WIN"), board.totalWinText(), QStringLiteral("totalWin"), 40,
+             theme::positive());
+    figureAt(this, QRectF(kMiddle + 3 * figureWidth, kTop + 8, figureWidth, 60),
+             QStringLiteral("GAME No."), screen.gameNumber(), QStringLiteral("gameNumber"), 40,
+             theme::textPrimary());
+
+    // The twelve pictures in two rows.
+    const qreal gap = (kMiddleWidth - 6 * kPictureSize.width()) / 5;
+    for (int i = 0; i < profile.positionCount; ++i) {
+        auto* picture = new ReelPictureItem(&board.position(i), i + 1, kPictureSize, this);
+        picture->setPos(kMiddle + (i % 6) * (kPictureSize.width() + gap),
+                        kTop + 80 + (i / 6) * (kPictureSize.height() + 10));
+        m_pictures.append(picture);
+    }
+    m_highlight = new ArtworkItem(winHighlightArtwork(), QString(),
+                                  QRectF(QPointF(-6, -6), kPictureSize + QSizeF(12, 12)), this);
+    m_highlight->setZValue(5);
+    m_highlight->setAcceptedMouseButtons(Qt::NoButton);
+    AnimatedDisplay& highlight = m_game.winHighlight();
+    connect(&highlight, &AnimatedDisplay::changed, this, &ReelScreenView::placeHighlight);
+    connect(&m_game, &ReelGame::highlightMoved, this, &ReelScreenView::placeHighlight);
+    connect(&m_game.animator(), &FrameAnimator::frame, this, [this](Millis frameTime) {
+        AnimatedDisplay& pulse = m_game.winHighlight();
+        if (pulse.isShown() && pulse.isRunning())
+            m_highlight->setOpacity(0.6 + 0.4 * std::cos(2 * M_PI * pulse.progress(frameTime)));
+    });
+    placeHighlight();
+
+    // Groups and the brush.
+    qreal y = kTop + 364;
+    BoardCommand* groupShown[] = {&board.oddCommand(), &board.evenCommand()};
+    for (int i = 0; i < int(profile.groups.size()); ++i) {
+        auto* group =
+            new BoardButtonItem(&board.group(i), &board.groupRemove(i),
+                                profile.groups.at(i).name.toUpper(), QSizeF(108, 48), this);
+        group->setPos(kMiddle + i * 116, y);
+        group->setObjectName(profile.groups.at(i).name.toUpper());
+        if (i < 2)
+            follow(group, groupShown[i]->shown);
+    }
+    auto* brush = new ButtonItem(&board.brush(), QStringLiteral("BRUSH"), QSizeF(120, 48),
+                                 ButtonItem::Kind::Secondary, this);
+    brush->setPos(kMiddle + kMiddleWidth - 120, y);
+    brush->setObjectName(QStringLiteral("BRUSH"));
+
+    // The eight chips.
+    y = kTop + 424;
+    const qreal chipPitch = kMiddleWidth / profile.chipValues.size();
+    for (int i = 0; i < int(profile.chipValues.size()); ++i) {
+        auto* chip = new ChipItem(&board.chip(i), profile.chipValues.at(i), 64, this);
+        chip->setPos(kMiddle + i * chipPitch + (chipPitch - 64) / 2, y);
+        chip->setObjectName(QStringLiteral("chip %1").arg(profile.chipValues.at(i)));
+    }
+
+    // The commands, Advance and Bet.
+    y = kTop + 504;
+    struct Command {
+        BoardCommand& command;
+        QString text;
+    };
+    const Command commands[] = {{board.doubleCommand(), QStringLiteral("DOUBLE")},
+                                {board.clearCommand(), QStringLiteral("CLEAR")},
+                                {board.repeatCommand(), QStringLiteral("REPEAT")}};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new ButtonItem(mirrorOf(commands[i].command, this), commands[i].text,
+                                      QSizeF(108, 56), ButtonItem::Kind::Secondary, this);
+        button->setPos(kMiddle + i * 116, y);
+        button->setObjectName(commands[i].text);
+        follow(button, commands[i].command.shown);
+    }
+    auto* advance =
+        new ButtonItem(&m_game.advanceDraws().advanceButton(), QStringLiteral("ADVANCE"),
+                       QSizeF(124, 56), ButtonItem::Kind::Secondary, this);
+    advance->setPos(kMiddle + 348, y);
+    advance->setObjectName(QStringLiteral("ADVANCE"));
+    auto* bet = new ButtonItem(mirrorOf(board.betCommand(), this), QStringLiteral("BET"),
+                               QSizeF(kMiddleWidth - 480, 56), ButtonItem::Kind::Main, this);
+    bet->setPos(kMiddle + 480, y);
+    bet->setObjectName(QStringLiteral("BET"));
+    follow(bet, board.betCommand().shown);
+
+    // The on-screen toggles.
+    GameSettings& settings = round.settings();
+    struct ToggleEntry {
+        Toggle& toggle;
+        QString label;
+    };
+    const ToggleEntry toggles[] = {{settings.printButton(), QStringLiteral("Print")},
+                                   {settings.autoClaimButton(), QStringLiteral("Auto-claim")},
+                                   {settings.soundButton(), QStringLiteral("Mute")}};
+    for (int i = 0; i < 3; ++i) {
+        auto* toggle = new ToggleItem(&toggles[i].toggle, toggles[i].label, QSizeF(188, 48), this);
+        toggle->setPos(kMiddle + i * 206, kTop + 584);
+        toggle->setObjectName(toggles[i].label);
+    }
+}
+
+void ReelScreenView::placeHighlight() {
+    AnimatedDisplay& highlight = m_game.winHighlight();
+    const int position = m_game.winHighlightPosition();
+    if (ReelPictureItem* picture = m_pictures.value(position))
+        m_highlight->setPos(picture->pos());
+    m_highlight->setVisible(highlight.isShown());
+    if (!highlight.isRunning())
+        m_highlight->setOpacity(1.0);
+}
+
+void ReelScreenView::buildHistory() {
+    auto* panel = panelAt(this, QRectF(kHistoryLeft, kTop + 8, kHistoryWidth, 648),
+                          QStringLiteral("historyPanel"));
+    addCaption(panel, QRectF(12, 8, kHistoryWidth - 24, 20), QStringLiteral("LAST 15"));
+    auto* rows = new HistoryRowsItem(m_game.history(), panel);
+    rows->setPos(10, 36);
+}
+
+void ReelScreenView::buildOverlays(GameScreenModel&) {
+    GameRound& round = m_game.round();
+    Shell& shell = round.shell();
+    RoundMessages& messages = round.messages();
+
+    // The rules box of the entry.
+    auto* rules =
+        panelAt(this, QRectF(kMiddle + 100, kTop + 180, 400, 120), QStringLiteral("rulesBox"));
+    rules->setFill(QColor(0x1A, 0x13, 0x00));
+    rules->setZValue(300);
+    auto* rulesText = new LabelItem(QRectF(16, 16, 368, 88), theme::figureFont(56), theme::gold(),
+                                    Qt::AlignCenter, rules);
+    rulesText->bind(&round.entryBanner());
+    rulesText->setObjectName(QStringLiteral("rulesText"));
+    rules->setVisible(!round.entryBanner().text().isEmpty());
+    connect(&round.entryBanner(), &TextValue::textChanged, rules,
+            [rules](const QString& text) { fade(rules, !text.isEmpty(), 200); });
+
+    // The win pop-up.
+    m_winPopup =
+        panelAt(this, QRectF(kMiddle + 80, kTop + 140, 440, 240), QStringLiteral("winPopup"));
+    m_winPopup->setZValue(400);
+    auto* winTitle = new LabelItem(QRectF(16, 20, 408, 40), theme::uiFont(32, QFont::Black),
+                                   theme::positive(), Qt::AlignCenter, m_winPopup);
+    winTitle->setText(QStringLiteral("YOU WIN"));
+    auto* winAmount = new LabelItem(QRectF(16, 64, 408, 150), theme::figureFont(140), theme::gold(),
+                                    Qt::AlignCenter, m_winPopup);
+    winAmount->bind(&round.winPopupAmount());
+    winAmount->setObjectName(QStringLiteral("winAmount"));
+    m_winPopup->setVisible(round.winPopup().isShown());
+    connect(&round.winPopup(), &Visibility::shownChanged, m_winPopup,
+            [popup = m_winPopup](bool shown) { fade(popup, shown, shown ? 200 : 150); });
+
+    // The claim pop-up: the points a claim paid out, for a moment after its reply.
+    TicketOperations& operations = shell.ticketOperations(round.profile().screen);
+    auto* claimPopup =
+        panelAt(this, QRectF(kMiddle + 100, kTop + 160, 400, 176), QStringLiteral("claimPopup"));
+    claimPopup->setZValue(350);
+    auto* claimTitle =
+        new LabelItem(QRectF(16, 20, 368, 28), theme::uiFont(theme::kTitleSize, QFont::Bold),
+                      theme::information(), Qt::AlignCenter, claimPopup);
+    claimTitle->setText(QStringLiteral("CLAIMED"));
+    auto* claimAmount = new LabelItem(QRectF(16, 56, 368, 96), theme::figureFont(88), theme::gold(),
+                                      Qt::AlignCenter, claimPopup);
+    claimAmount->bind(&operations.claimPopupAmount());
+    claimAmount->setObjectName(QStringLiteral("claimAmount"));
+    claimPopup->setVisible(operations.claimPopup().isShown());
+    connect(&operations.claimPopup(), &Visibility::shownChanged, claimPopup,
+            [claimPopup](bool shown) { fade(claimPopup, shown, shown ? 200 : 150); });
+
+    // The low-balance pop-up.
+    auto* low = new PanelItem(QRectF(0, 0, 440, 220), this);
+    low->setPos((theme::kCanvasWidth - 440) / 2.0, (theme::kCanvasHeight - 220) / 2.0);
+    low->setModal(true);
+    low->setZValue(500);
+    low->setObjectName(QStringLiteral("lowBalancePopup"));
+    auto* lowTitle = new LabelItem(QRectF(24, 24, 392, 40), theme::uiFont(28, QFont::Black),
+                                   theme::warning(), Qt::AlignCenter, low);
+    lowTitle->setText(QStringLiteral("Insufficient balance"));
+    auto* ok = new ButtonItem(&messages.lowBalanceOk, QStringLiteral("OK"), QSizeF(160, 56),
+                              ButtonItem::Kind::Main, low);
+    ok->setPos(140, 140);
+    low->bind(&messages.lowBalancePopup);
+
+    // The advance draws page and the settings page.
+    m_advancePage = new AdvanceDrawsPageItem(m_game.advanceDraws(), this);
+    m_advancePage->setPos(kMiddle + (kMiddleWidth - AdvanceDrawsPageItem::kWidth) / 2, kTop + 40);
+    m_advancePage->setZValue(450);
+    m_settingsPage = new SettingsPageItem(round.settings(), this);
+    m_settingsPage->setPos(kMiddle + (kMiddleWidth - SettingsPageItem::kWidth) / 2, kTop + 64);
+    m_settingsPage->setZValue(450);
+}
+
+}  // namespace velmora::reel
