@@ -268,17 +268,12 @@ void ReelScreenView::buildLeft(GameScreenModel&) {
         button->setObjectName(buttons[i].text);
     }
 
-    // The info line with the printer's notice, and the claim box.
+    // The info line and the claim box; the printer's notice is in the header.
     auto* info = new LabelItem(QRectF(kLeft, kTop + 512, 536, 30),
                                theme::uiFont(theme::kBodySize, QFont::DemiBold),
                                theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
     info->bind(&round.messages().infoLine);
     info->setObjectName(QStringLiteral("infoLine"));
-    auto* notice = new LabelItem(QRectF(kLeft, kTop + 542, 536, 22),
-                                 theme::uiFont(theme::kLabelSize, QFont::DemiBold),
-                                 theme::warning(), Qt::AlignLeft | Qt::AlignVCenter, this);
-    notice->bind(&round.printerNotice());
-    notice->setObjectName(QStringLiteral("printerNotice"));
     auto* claim = new ClaimBoxItem(shell.claimBox(game), 536, this);
     claim->setPos(kLeft, kTop + 584);
     claim->setObjectName(QStringLiteral("claimBox"));
