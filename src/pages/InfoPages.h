@@ -29,6 +29,7 @@ public:
     ~InfoPages() override;
 
     const GameProfile& profile() const { return m_context.profile; }
+    const InfoPagesContext& context() const { return m_context; }
     // The tabbed panel: the wheel and the horse race.
     bool hasPanel() const;
 

@@ -15,6 +15,10 @@ ResultsPage::ResultsPage(InfoPagesContext& context, Visibility* loading,
       m_closePickers(std::move(closePickers)),
       m_date(u'/') {}
 
+bool ResultsPage::hasBonusColumn() const {
+    return m_context.profile.screen == Screen::ReelGame;
+}
+
 void ResultsPage::setUp(VisitId visit) {
     m_visit = visit;
     m_page.hide();

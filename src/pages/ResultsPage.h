@@ -34,6 +34,8 @@ public:
     Action& closeButton() { return m_close; }  // the reel's own
     TextValue& message() { return m_message; }
     const QList<Row>& rows() const { return m_rows; }
+    // The reel shows a draw's bonus in a column of its own.
+    bool hasBonusColumn() const;
 
     void setUp(VisitId visit);
     // The reel's opening: shown, emptied, the day in the field asked for.

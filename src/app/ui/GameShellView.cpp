@@ -13,6 +13,7 @@
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
+#include "ui/SpinnerItem.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -32,43 +33,6 @@ public:
 
 private:
     QRectF m_rect;
-};
-
-// A turning arc that says "waiting".
-class SpinnerItem : public QGraphicsObject {
-    Q_OBJECT
-    Q_PROPERTY(qreal angle READ angle WRITE setAngle)
-public:
-    explicit SpinnerItem(QGraphicsItem* parent) : QGraphicsObject(parent) {
-        m_turn = new QPropertyAnimation(this, "angle", this);
-        m_turn->setStartValue(0.0);
-        m_turn->setEndValue(360.0);
-        m_turn->setDuration(1200);
-        m_turn->setLoopCount(-1);
-    }
-    qreal angle() const { return m_angle; }
-    void setAngle(qreal angle) {
-        m_angle = angle;
-        update();
-    }
-    void run(bool running) {
-        if (running)
-            m_turn->start();
-        else
-            m_turn->stop();
-    }
-    QRectF boundingRect() const override { return QRectF(-36, -36, 72, 72); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(theme::panelBorder(), 6, Qt::SolidLine, Qt::RoundCap));
-        painter->drawEllipse(QRectF(-30, -30, 60, 60));
-        painter->setPen(QPen(theme::gold(), 6, Qt::SolidLine, Qt::RoundCap));
-        painter->drawArc(QRectF(-30, -30, 60, 60), int(-m_angle * 16), 100 * 16);
-    }
-
-private:
-    QPropertyAnimation* m_turn;
-    qreal m_angle = 0;
 };
 
 }  // namespace
@@ -159,4 +123,3 @@ void GameShellView::setGameView(QGraphicsObject* view) {
 
 }  // namespace velmora
 
-#include "GameShellView.moc"

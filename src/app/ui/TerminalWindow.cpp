@@ -10,6 +10,8 @@
 #include "app/ui/GameShellView.h"
 #include "app/ui/LobbyView.h"
 #include "app/ui/LoginView.h"
+#include "engine/GameRound.h"
+#include "pages/ui/InfoPagesView.h"
 
 namespace velmora {
 
@@ -48,6 +50,8 @@ ScreenView* TerminalWindow::view(Screen screen) {
         case Screen::ReelGame: {
             auto* shellView = new GameShellView(m_shell.game(screen));
             shellView->setGameView(buildGameCentre(m_shell.game(screen), shellView->centre()));
+            addInfoPages(m_shell.infoPages(screen), m_shell.game(screen).round().settings(),
+                         shellView);
             built = shellView;
             break;
         }

@@ -1,0 +1,28 @@
+#pragma once
+
+class QGraphicsItem;
+
+namespace velmora {
+
+class InfoPages;
+class GameSettings;
+class IconButtonItem;
+class InfoPanelView;
+class PanelItem;
+class ResultsPageView;
+class HistoryPageView;
+
+// The information pages of one game screen, put over it: the wheel's and the horse race's panel,
+// or the reel's results and ticket pages, and the Info button in the screen's header.
+struct InfoPagesView {
+    IconButtonItem* infoButton = nullptr;
+    InfoPanelView* panel = nullptr;     // wheel, horse race
+    PanelItem* resultsFrame = nullptr;  // reel
+    PanelItem* historyFrame = nullptr;  // reel
+    ResultsPageView* results = nullptr;
+    HistoryPageView* history = nullptr;
+};
+
+InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsItem* screen);
+
+}  // namespace velmora
