@@ -155,6 +155,9 @@ horserace::HorseRace& Shell::horseRace() {
         GameScreenModel& screen = game(Screen::HorseRaceGame);
         m_horseRace = std::make_unique<horserace::HorseRace>(
             screen.round(), roundState(Screen::HorseRaceGame), screen, m_platform);
+        // The race's own Info button brings up the panel on GAME HISTORY.
+        connect(m_horseRace.get(), &horserace::HorseRace::infoRequested,
+                &infoPages(Screen::HorseRaceGame), &InfoPages::openInfoPanel);
     }
     return *m_horseRace;
 }

@@ -57,7 +57,7 @@ struct PanelFixture : ShellFixture {
         toGame(game);
         auto* root = new PanelItem(QRectF(0, 0, 1366, 768));
         stage.stageScene()->addItem(root);
-        view = addInfoPages(pages(), round(game).settings(), root);
+        view = addInfoPages(pages(), round(game).settings(), root, true);
         stage.present();
         if (!QTest::qWaitForWindowExposed(&stage))
             qWarning("the stage was not exposed");

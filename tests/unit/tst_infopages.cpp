@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "engine/GameSettings.h"
 #include "engine/TicketOperations.h"
+#include "games/horserace/HorseRace.h"
 #include "games/horserace/Horses.h"
 #include "pages/InfoPages.h"
 
@@ -160,6 +161,7 @@ private slots:
     void leavingClearsThePagesAndDropsLateReplies();
     void closeButtonClosesPickersAndClears();
     void todaysTicketsOpensTheTicketList();
+    void horseRaceInfoButtonOpensThePanel();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -931,6 +933,14 @@ void TestInfoPages::todaysTicketsOpensTheTicketList() {
         QCOMPARE(f.last(kSummary).field(QStringLiteral("dt1")), QStringLiteral("2026-03-05"));
         QCOMPARE(f.last(kSummary).field(QStringLiteral("unclaimed")), QStringLiteral("1"));
     }
+}
+
+void TestInfoPages::horseRaceInfoButtonOpensThePanel() {
+    PagesFixture f(Screen::HorseRaceGame);
+    f.shell->horseRace().infoButton().press();
+    QVERIFY(f.pages().panel().isShown());
+    QCOMPARE(f.pages().currentTab(), Tab::GameHistory);
+    QCOMPARE(f.last(kSummary).field(QStringLiteral("game_id")), QStringLiteral("16"));
 }
 
 QTEST_GUILESS_MAIN(TestInfoPages)

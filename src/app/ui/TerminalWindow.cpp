@@ -50,8 +50,9 @@ ScreenView* TerminalWindow::view(Screen screen) {
         case Screen::ReelGame: {
             auto* shellView = new GameShellView(m_shell.game(screen));
             shellView->setGameView(buildGameCentre(m_shell.game(screen), shellView->centre()));
+            // The horse race and the reel place their own Info and page buttons.
             addInfoPages(m_shell.infoPages(screen), m_shell.game(screen).round().settings(),
-                         shellView);
+                         shellView, screen == Screen::WheelGame);
             built = shellView;
             break;
         }

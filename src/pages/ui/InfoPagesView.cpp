@@ -39,18 +39,21 @@ PanelItem* reelFrame(const QString& title, Visibility& shown, Action& close,
 
 }  // namespace
 
-InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsItem* screen) {
+InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsItem* screen,
+                           bool headerInfoButton) {
     InfoPagesView view;
     const QSizeF area(kFrameWidth - 48, kFrameHeight - 124);
-    Action& info = pages.hasPanel() ? pages.infoButton() : pages.reelInfoButton();
-    // Left of the switch icons in the header.
-    view.infoButton =
-        new IconButtonItem(&info, IconButtonItem::icon(QStringLiteral("info")), 48, screen);
-    view.infoButton->setAccent(theme::information());
-    view.infoButton->setPos(
-        theme::kCanvasWidth - theme::kMargin - 48 - 16 - 48 - 32 - 48 - 2 * (48 + 16),
-        theme::kMargin);
-    view.infoButton->setObjectName(QStringLiteral("info"));
+    if (headerInfoButton) {
+        Action& info = pages.hasPanel() ? pages.infoButton() : pages.reelInfoButton();
+        // Left of the switch icons in the header.
+        view.infoButton =
+            new IconButtonItem(&info, IconButtonItem::icon(QStringLiteral("info")), 48, screen);
+        view.infoButton->setAccent(theme::information());
+        view.infoButton->setPos(
+            theme::kCanvasWidth - theme::kMargin - 48 - 16 - 48 - 32 - 48 - 2 * (48 + 16),
+            theme::kMargin);
+        view.infoButton->setObjectName(QStringLiteral("info"));
+    }
     if (pages.hasPanel()) {
         view.panel = new InfoPanelView(pages, settings, screen);
         view.panel->setPos(24, 24);

@@ -15,14 +15,16 @@ class HistoryPageView;
 // The information pages of one game screen, put over it: the wheel's and the horse race's panel,
 // or the reel's results and ticket pages, and the Info button in the screen's header.
 struct InfoPagesView {
-    IconButtonItem* infoButton = nullptr;
-    InfoPanelView* panel = nullptr;     // wheel, horse race
-    PanelItem* resultsFrame = nullptr;  // reel
-    PanelItem* historyFrame = nullptr;  // reel
+    IconButtonItem* infoButton = nullptr;  // only where the screen asked for it
+    InfoPanelView* panel = nullptr;        // wheel, horse race
+    PanelItem* resultsFrame = nullptr;     // reel
+    PanelItem* historyFrame = nullptr;     // reel
     ResultsPageView* results = nullptr;
     HistoryPageView* history = nullptr;
 };
 
-InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsItem* screen);
+// headerInfoButton: the screen has no Info button of its own (the wheel's).
+InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsItem* screen,
+                           bool headerInfoButton);
 
 }  // namespace velmora
