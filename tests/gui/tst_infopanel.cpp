@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 #include "ShellFixture.h"
+#include "app/ui/TerminalWindow.h"
 #include "engine/GameRound.h"
 #include "pages/InfoPages.h"
 #include "pages/ui/BetDetailsView.h"
@@ -13,8 +14,10 @@
 #include "pages/ui/ResultsPageView.h"
 #include "pages/ui/RulesPageView.h"
 #include "ui/ButtonItem.h"
+#include "ui/ControlItem.h"
 #include "ui/IconButtonItem.h"
 #include "ui/PanelItem.h"
+#include "ui/ScreenView.h"
 #include "ui/SpinnerItem.h"
 
 using namespace velmora;
@@ -86,6 +89,8 @@ private slots:
     void panelOpensEveryPageAndARowIsSelectedByAPress();
     void reelPagesAndTheirRowButtons();
     void scrollButtonsMoveALongList();
+    void everyGameScreenOpensItsPagesFromItsOwnButton_data();
+    void everyGameScreenOpensItsPagesFromItsOwnButton();
 };
 
 void TestInfoPanelView::panelOpensEveryPageAndARowIsSelectedByAPress_data() {
@@ -217,6 +222,47 @@ void TestInfoPanelView::scrollButtonsMoveALongList() {
     QVERIFY(list->upButton()->isArmed());
     f.press(list->upButton());
     QVERIFY(!list->upButton()->isArmed());
+}
+
+void TestInfoPanelView::everyGameScreenOpensItsPagesFromItsOwnButton_data() {
+    QTest::addColumn<Screen>("game");
+    QTest::addColumn<QString>("opener");  // the screen's own button
+    QTest::addColumn<QString>("page");
+    QTest::newRow("wheel: the header's Info")
+        << Screen::WheelGame << QStringLiteral("info") << QStringLiteral("infoPanel");
+    QTest::newRow("horse race: its INFO")
+        << Screen::HorseRaceGame << QStringLiteral("INFO") << QStringLiteral("infoPanel");
+    QTest::newRow("reel: INFO") << Screen::ReelGame << QStringLiteral("INFO")
+                                << QStringLiteral("TICKETS");
+    QTest::newRow("reel: REPRINT")
+        << Screen::ReelGame << QStringLiteral("REPRINT") << QStringLiteral("TICKETS");
+    QTest::newRow("reel: RESULTS")
+        << Screen::ReelGame << QStringLiteral("RESULTS") << QStringLiteral("RESULTS");
+}
+
+void TestInfoPanelView::everyGameScreenOpensItsPagesFromItsOwnButton() {
+    QFETCH(Screen, game);
+    QFETCH(QString, opener);
+    QFETCH(QString, page);
+    ShellFixture f;
+    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    f.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.stage()));
+    f.toLobby();
+    f.toGame(game);
+    QGraphicsItem* screen = window.currentView();
+    auto* button = findItem<ControlItem>(screen, opener);
+    QVERIFY2(button && button->isVisible(), qPrintable(opener));
+    QCOMPARE(findItem<IconButtonItem>(screen, QStringLiteral("info")) != nullptr,
+             game == Screen::WheelGame);
+    clickOn(window.stage(), button);
+    auto* shown = findItem<PanelItem>(screen, page);
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    // Over everything the game screen shows.
+    QVERIFY(!isBlank(grabStage(
+        window.stage(), QStringLiteral("opened-") + opener + u'-' + QString::number(int(game)))));
+    QVERIFY(f.fakes.transport.countOf(page == QStringLiteral("RESULTS") ? kDraws : kSummary) > 0);
 }
 
 QTEST_MAIN(TestInfoPanelView)

@@ -39,7 +39,9 @@ HistoryPageView::HistoryPageView(HistoryPage& model, TicketOperations& operation
     QStringList headings = model.headings();
     if (!panel)
         headings << kPrint << kDetails;  // the row's action and its Details
-    const qreal listTop = 176;
+    // The panel's second row of actions; the reel's page has none.
+    const qreal messageTop = panel ? 120 : 64;
+    const qreal listTop = messageTop + 56;
     const qreal pagingTop = size.height() - 56;
     // The list first, so that the calendars dropping over it are drawn above it.
     m_list = new PageListItem(headings, columnWidths(panel),
@@ -100,7 +102,7 @@ HistoryPageView::HistoryPageView(HistoryPage& model, TicketOperations& operation
         connect(&model.cancelLabel(), &Visibility::shownChanged, this, showLabel);
         showLabel();
     }
-    auto* message = new LabelItem(QRectF(0, 120, size.width(), 48),
+    auto* message = new LabelItem(QRectF(0, messageTop, size.width(), 48),
                                   theme::uiFont(theme::kBodySize, QFont::DemiBold),
                                   theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
     message->bind(&model.message());
