@@ -76,6 +76,9 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
         x -= 48 + 16;
     }
     addWindowButtons(model.minimise(), model.close());
+    // One more place for the report icon that every game screen has.
+    m_nextIconX = x;
+    x -= 48 + 16;
 
     // The printer's notice sits in the header, above every page a game opens over its centre.
     auto* notice =
@@ -109,6 +112,15 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
     spinner->run(model.loadingPage().isShown());
     connect(&model.loadingPage(), &Visibility::shownChanged, spinner, &SpinnerItem::run);
     m_loading = loading;
+}
+
+IconButtonItem* GameShellView::addHeaderIcon(Action* action, const QString& iconFile,
+                                             const QString& name) {
+    auto* icon = new IconButtonItem(action, iconFile, 48, this);
+    icon->setPos(m_nextIconX, theme::kMargin);
+    icon->setObjectName(name);
+    m_nextIconX -= 48 + 16;
+    return icon;
 }
 
 void GameShellView::setGameView(QGraphicsObject* view) {

@@ -7,6 +7,7 @@
 
 namespace velmora {
 
+class Action;
 class GameScreenModel;
 class IconButtonItem;
 class PanelItem;
@@ -30,6 +31,8 @@ public:
     // round status.
     void setGameView(QGraphicsObject* view);
     QGraphicsObject* gameView() const { return m_gameView; }
+    // An outlined icon of the header, to the left of the switch icons (the report icon).
+    IconButtonItem* addHeaderIcon(Action* action, const QString& iconFile, const QString& name);
 
 private:
     QGraphicsObject* m_centre;
@@ -37,6 +40,7 @@ private:
     RoundStatusView* m_roundStatus;
     QGraphicsObject* m_gameView = nullptr;
     QMap<Screen, IconButtonItem*> m_switchIcons;
+    qreal m_nextIconX = 0;  // where the next header icon goes, leftwards
 };
 
 }  // namespace velmora

@@ -11,7 +11,11 @@
 #include "app/ui/LobbyView.h"
 #include "app/ui/LoginView.h"
 #include "engine/GameRound.h"
+#include "pages/GameReports.h"
+#include "pages/ui/AllGamesReportView.h"
 #include "pages/ui/InfoPagesView.h"
+#include "ui/IconButtonItem.h"
+#include "ui/Theme.h"
 
 namespace velmora {
 
@@ -53,6 +57,12 @@ ScreenView* TerminalWindow::view(Screen screen) {
             // The horse race and the reel place their own Info and page buttons.
             addInfoPages(m_shell.infoPages(screen), m_shell.game(screen).round().settings(),
                          shellView, screen == Screen::WheelGame);
+            AllGamesReportPage& report = m_shell.reports(screen).allGames();
+            shellView->addHeaderIcon(&report.openButton(),
+                                     IconButtonItem::icon(QStringLiteral("report")),
+                                     QStringLiteral("allGamesReport"));
+            auto* reportView = new AllGamesReportView(report, shellView);
+            reportView->setPos((theme::kCanvasWidth - AllGamesReportView::kWidth) / 2.0, 104);
             built = shellView;
             break;
         }
