@@ -14,6 +14,7 @@ GameReports::GameReports(ReportPagesContext context, InfoPages& pages, QObject* 
     // The sales report's pickers close with the other information pages'.
     pages.addPickers({&m_sales.fromDate().picker(), &m_sales.toDate().picker()});
     pages.setSalesReport([this] { m_sales.open(); }, [this] { m_sales.clearKept(); });
+    m_reelReportClose.arm([&pages] { pages.reportPage().hide(); });
 }
 
 QList<DatePickerModel*> GameReports::pickers() {

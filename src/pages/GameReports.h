@@ -19,6 +19,8 @@ public:
 
     SalesReportPage& sales() { return m_sales; }
     AllGamesReportPage& allGames() { return m_allGames; }
+    // The reel's sales report page closes with a button of its own.
+    Action& reelReportClose() { return m_reelReportClose; }
     // Every date picker of the two pages, for closing them when the screen is left.
     QList<DatePickerModel*> pickers();
 
@@ -28,6 +30,7 @@ private:
     ReportPagesContext m_context;
     SalesReportPage m_sales;
     AllGamesReportPage m_allGames;
+    Action m_reelReportClose;
 };
 
 }  // namespace velmora

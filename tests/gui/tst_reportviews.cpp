@@ -5,6 +5,7 @@
 #include "app/ui/GameShellView.h"
 #include "app/ui/TerminalWindow.h"
 #include "pages/GameReports.h"
+#include "pages/InfoPages.h"
 #include "pages/ui/AllGamesReportView.h"
 #include "pages/ui/ReportChartItem.h"
 #include "pages/ui/SalesReportView.h"
@@ -48,6 +49,8 @@ private slots:
     void reportIconOpensTheAllGamesReportOnEveryGameScreen_data();
     void reportIconOpensTheAllGamesReportOnEveryGameScreen();
     void salesReportViewDrawsTheBlockAndItsColour();
+    void salesReportShownWhereItsGameShowsIt_data();
+    void salesReportShownWhereItsGameShowsIt();
 };
 
 void TestReportViews::reportIconOpensTheAllGamesReportOnEveryGameScreen_data() {
@@ -127,6 +130,40 @@ void TestReportViews::salesReportViewDrawsTheBlockAndItsColour() {
     QCOMPARE(view->value(QStringLiteral("Name"))->text(), QStringLiteral("Shop 7"));
     QCOMPARE(view->chart()->series().at(2).values.first(), Points::whole(15));
     QVERIFY(!isBlank(grabStage(stage, QStringLiteral("salesreport"))));
+}
+
+void TestReportViews::salesReportShownWhereItsGameShowsIt_data() {
+    reportIconOpensTheAllGamesReportOnEveryGameScreen_data();
+}
+
+// The panel's REPORT place on the wheel and the horse race, a page of its own on the reel.
+void TestReportViews::salesReportShownWhereItsGameShowsIt() {
+    QFETCH(Screen, game);
+    ShellFixture f;
+    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    window.stage().resize(1366, 768);
+    window.stage().show();
+    f.toLobby();
+    f.toGame(game, 20);
+    auto* shellView = qobject_cast<GameShellView*>(window.currentView());
+    auto* view = findItem<SalesReportView>(shellView, QStringLiteral("salesReport"));
+    QVERIFY(view);
+    QVERIFY(!view->isVisible());
+    InfoPages& pages = f.shell->infoPages(game);
+    if (pages.hasPanel()) {
+        pages.infoButton().press();
+        pages.tabButton(InfoPages::Tab::Report).press();
+    } else {
+        pages.reelReportButton().press();
+    }
+    QVERIFY(view->isVisible());
+    QCOMPARE(f.countOf(QStringLiteral("/game/account")), 1);
+    QVERIFY(!isBlank(
+        grabStage(window.stage(), QStringLiteral("salesreport-") + QString::number(int(game)))));
+    if (!pages.hasPanel()) {
+        f.shell->reports(game).reelReportClose().press();
+        QVERIFY(!view->isVisible());
+    }
 }
 
 VELMORA_GUI_TEST_MAIN(TestReportViews)

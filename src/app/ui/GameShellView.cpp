@@ -76,9 +76,9 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
         x -= 48 + 16;
     }
     addWindowButtons(model.minimise(), model.close());
-    // One more place for the report icon that every game screen has.
-    m_nextIconX = x;
-    x -= 48 + 16;
+    // Two more places: the information pages' Info button, then the report icon.
+    m_nextIconX = x - (48 + 16);
+    x -= 2 * (48 + 16);
 
     // The printer's notice sits in the header, above every page a game opens over its centre.
     auto* notice =
@@ -134,4 +134,3 @@ void GameShellView::setGameView(QGraphicsObject* view) {
 }
 
 }  // namespace velmora
-

@@ -14,6 +14,7 @@
 #include "pages/GameReports.h"
 #include "pages/ui/AllGamesReportView.h"
 #include "pages/ui/InfoPagesView.h"
+#include "pages/ui/SalesReportPlacement.h"
 #include "ui/IconButtonItem.h"
 #include "ui/Theme.h"
 
@@ -55,8 +56,10 @@ ScreenView* TerminalWindow::view(Screen screen) {
             auto* shellView = new GameShellView(m_shell.game(screen));
             shellView->setGameView(buildGameCentre(m_shell.game(screen), shellView->centre()));
             // The horse race and the reel place their own Info and page buttons.
-            addInfoPages(m_shell.infoPages(screen), m_shell.game(screen).round().settings(),
-                         shellView, screen == Screen::WheelGame);
+            const InfoPagesView info =
+                addInfoPages(m_shell.infoPages(screen), m_shell.game(screen).round().settings(),
+                             shellView, screen == Screen::WheelGame);
+            addSalesReport(m_shell.reports(screen), m_shell.infoPages(screen), info, shellView);
             AllGamesReportPage& report = m_shell.reports(screen).allGames();
             shellView->addHeaderIcon(&report.openButton(),
                                      IconButtonItem::icon(QStringLiteral("report")),

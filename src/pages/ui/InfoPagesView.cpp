@@ -11,14 +11,11 @@
 
 namespace velmora {
 
-namespace {
-
 constexpr qreal kFrameWidth = 1318;
 constexpr qreal kFrameHeight = 720;
 
-// A reel page of its own: a title, its own close button and the page's content below.
-PanelItem* reelFrame(const QString& title, Visibility& shown, Action& close,
-                     QGraphicsItem* screen) {
+PanelItem* addReelPageFrame(const QString& title, Visibility& shown, Action& close,
+                            QGraphicsItem* screen) {
     auto* frame = new PanelItem(QRectF(0, 0, kFrameWidth, kFrameHeight), screen);
     frame->setModal(true);
     frame->setZValue(100);
@@ -36,8 +33,6 @@ PanelItem* reelFrame(const QString& title, Visibility& shown, Action& close,
     button->setObjectName(QStringLiteral("closePage"));
     return frame;
 }
-
-}  // namespace
 
 InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsItem* screen,
                            bool headerInfoButton) {
@@ -62,12 +57,12 @@ InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsIt
         view.history = view.panel->history();
         return view;
     }
-    view.resultsFrame = reelFrame(QStringLiteral("RESULTS"), pages.results().page(),
-                                  pages.results().closeButton(), screen);
+    view.resultsFrame = addReelPageFrame(QStringLiteral("RESULTS"), pages.results().page(),
+                                         pages.results().closeButton(), screen);
     view.results = new ResultsPageView(pages.results(), area, view.resultsFrame);
     view.results->setPos(24, 100);
-    view.historyFrame = reelFrame(QStringLiteral("TICKETS"), pages.history().page(),
-                                  pages.history().closeButton(), screen);
+    view.historyFrame = addReelPageFrame(QStringLiteral("TICKETS"), pages.history().page(),
+                                         pages.history().closeButton(), screen);
     view.history = new HistoryPageView(pages.history(), pages.context().operations, settings, false,
                                        pages.betDetails(), area, view.historyFrame);
     view.history->setPos(24, 100);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QString>
+
 class QGraphicsItem;
 
 namespace velmora {
 
+class Action;
 class InfoPages;
+class Visibility;
 class GameSettings;
 class IconButtonItem;
 class InfoPanelView;
@@ -22,6 +26,11 @@ struct InfoPagesView {
     ResultsPageView* results = nullptr;
     HistoryPageView* history = nullptr;
 };
+
+// A reel page of its own over the screen: a title, its own close button and the page's content
+// below (from y 100).
+PanelItem* addReelPageFrame(const QString& title, Visibility& shown, Action& close,
+                            QGraphicsItem* screen);
 
 // headerInfoButton: the screen has no Info button of its own (the wheel's).
 InfoPagesView addInfoPages(InfoPages& pages, GameSettings& settings, QGraphicsItem* screen,
