@@ -13,8 +13,8 @@ InfoPages::InfoPages(InfoPagesContext context, QObject* parent)
       m_history(
           m_context, hasPanel() ? &m_loading : nullptr, [this] { closeDatePickers(); },
           m_betDetails) {
-    m_pickers = {&m_results.date().picker(), &m_history.fromDate().picker(),
-                 &m_history.toDate().picker()};
+    addPickers(
+        {&m_results.date().picker(), &m_history.fromDate().picker(), &m_history.toDate().picker()});
     connect(&m_context.bettingControls, &Visibility::shownChanged, this, &InfoPages::followBetting);
 }
 
@@ -22,6 +22,24 @@ InfoPages::~InfoPages() = default;
 
 bool InfoPages::hasPanel() const {
     return m_context.profile.screen != Screen::ReelGame;
+}
+
+void InfoPages::addPickers(const QList<DatePickerModel*>& pickers) {
+    for (DatePickerModel* picker : pickers) {
+        m_pickers.append(picker);
+        keepOneOpen(picker);
+    }
+}
+
+void InfoPages::keepOneOpen(DatePickerModel* picker) {
+    connect(picker, &DatePickerModel::openChanged, this, [this, picker](bool open) {
+        if (!open)
+            return;
+        for (DatePickerModel* other : std::as_const(m_pickers)) {
+            if (other != picker)
+                other->closeDropDown();
+        }
+    });
 }
 
 void InfoPages::closeDatePickers() {

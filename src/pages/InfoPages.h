@@ -60,7 +60,7 @@ public:
     // The pickers of these pages, closed together.
     QList<DatePickerModel*> pickers() const { return m_pickers; }
     // The sales report adds its own to the group.
-    void addPickers(const QList<DatePickerModel*>& pickers) { m_pickers.append(pickers); }
+    void addPickers(const QList<DatePickerModel*>& pickers);
     void closeDatePickers();
 
     // The sales report joins here: open shows it on its page, clearKept drops its kept report so
@@ -87,6 +87,8 @@ signals:
 
 private:
     void followBetting(bool open);
+    // One calendar open at a time: opening one closes the others of the group.
+    void keepOneOpen(DatePickerModel* picker);
     void showTab(Tab tab);
 
     InfoPagesContext m_context;

@@ -7,6 +7,7 @@
 #include "engine/TicketOperations.h"
 #include "games/horserace/HorseRace.h"
 #include "games/horserace/Horses.h"
+#include "pages/DatePickerModel.h"
 #include "pages/InfoPages.h"
 
 using namespace velmora;
@@ -160,6 +161,7 @@ private slots:
     void bettingCloseHidesThePanelAndKeepsItsLists();
     void leavingClearsThePagesAndDropsLateReplies();
     void closeButtonClosesPickersAndClears();
+    void oneCalendarOpenAtATime();
     void todaysTicketsOpensTheTicketList();
     void horseRaceInfoButtonOpensThePanel();
 };
@@ -921,6 +923,22 @@ void TestInfoPages::closeButtonClosesPickersAndClears() {
     pages.infoButton().press();
     QVERIFY(pages.panel().isShown());
     QCOMPARE(pages.currentTab(), Tab::GameHistory);
+}
+
+void TestInfoPages::oneCalendarOpenAtATime() {
+    PagesFixture f;
+    InfoPages& pages = f.pages();
+    f.openHistory();
+    DatePickerModel& from = pages.history().fromDate().picker();
+    DatePickerModel& to = pages.history().toDate().picker();
+    from.toggleDropDown();
+    QVERIFY(from.isOpen());
+    to.toggleDropDown();
+    QVERIFY(to.isOpen());
+    QVERIFY(!from.isOpen());
+    // The results date belongs to the same group.
+    pages.results().date().picker().toggleDropDown();
+    QVERIFY(!to.isOpen());
 }
 
 void TestInfoPages::todaysTicketsOpensTheTicketList() {

@@ -62,10 +62,13 @@ HistoryPageView::HistoryPageView(HistoryPage& model, TicketOperations& operation
     auto* from = new DateFieldItem(&model.fromDate(), 240, this);
     from->setPos(64, 0);
     from->setObjectName(QStringLiteral("fromDate"));
+    // The calendars drop over the list and the bet-details window.
+    from->setZValue(30);
     addCaption(this, QRectF(320, 0, 40, 48), QStringLiteral("To"), theme::kLabelSize);
     auto* to = new DateFieldItem(&model.toDate(), 240, this);
     to->setPos(360, 0);
     to->setObjectName(QStringLiteral("toDate"));
+    to->setZValue(30);
     button(&model.viewButton(), QStringLiteral("VIEW"), 624, 0, 136, ButtonItem::Kind::Main);
     button(&model.refreshButton(), QStringLiteral("REFRESH"), 776, 0, 152);
 
