@@ -19,6 +19,8 @@ ReelPictureItem::ReelPictureItem(PositionControl* control, int pictureNumber, co
     : PositionItem(control, QString::number(pictureNumber), size, parent),
       m_picture(pictureNumber) {
     setObjectName(QStringLiteral("picture %1").arg(pictureNumber));
+    // Repainted only when its stake or look changes, so a full repaint blits it.
+    setCacheMode(DeviceCoordinateCache);
 }
 
 QList<int> ReelPictureItem::pileOf(int stake) {

@@ -12,7 +12,6 @@
 #include "engine/GameSettings.h"
 #include "engine/TicketOperations.h"
 #include "engine/ui/ClaimBoxItem.h"
-#include "games/ui/SettingsPageItem.h"
 #include "games/reel/ReelGame.h"
 #include "games/reel/ui/AdvanceDrawsPageItem.h"
 #include "games/reel/ui/ReelArt.h"
@@ -20,6 +19,7 @@
 #include "games/reel/ui/ReelWindowItem.h"
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
+#include "games/ui/SettingsPageItem.h"
 #include "pages/InfoPages.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
@@ -103,6 +103,8 @@ public:
         : QGraphicsObject(parent), m_details(details) {
         setObjectName(QStringLiteral("winDetails"));
         setAcceptedMouseButtons(Qt::NoButton);
+        // Changes once a draw: painted from a pixmap in between.
+        setCacheMode(DeviceCoordinateCache);
         connect(&details, &ReelWinDetails::changed, this, [this] { update(); });
     }
     QRectF boundingRect() const override { return QRectF(0, 0, 248, 128); }
@@ -139,6 +141,7 @@ public:
         : QGraphicsObject(parent), m_history(history) {
         setObjectName(QStringLiteral("historyRows"));
         setAcceptedMouseButtons(Qt::NoButton);
+        setCacheMode(DeviceCoordinateCache);
         connect(&history, &ReelHistoryPanel::changed, this, [this] { update(); });
     }
     QRectF boundingRect() const override {
