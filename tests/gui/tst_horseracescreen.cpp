@@ -156,6 +156,7 @@ void TestHorseRaceScreen::screenDrawsEveryPhase() {
     f.fakes.scheduler.advance(HorseRace::kPhotoToComplete + HorseRace::kCompleteToBoard);
     QVERIFY(f.view->raceView()->resultBoard()->isVisible());
     QVERIFY(f.view->raceView()->photoArea()->isVisible());
+    QTest::qWait(450);  // the camera's flash fades
     grabStage(f.stage, QStringLiteral("horse-result"));
     f.fakes.scheduler.advance(HorseRace::kBoardToRestart);
     QVERIFY(!f.view->raceView()->isVisible());

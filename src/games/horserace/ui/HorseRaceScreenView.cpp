@@ -628,6 +628,17 @@ void HorseRaceScreenView::buildOverlays() {
     connect(&round.messages().box, &MessageBox::shown, this, &HorseRaceScreenView::showMessage);
 
     m_raceView = new RaceViewItem(m_race, round, this);
+    // While the race covers the board, the board is not painted under it.
+    QList<QGraphicsItem*> covered = childItems();
+    covered.removeAll(m_raceView);
+    covered.removeAll(m_messageBox);
+    const auto followRace = [this, covered] {
+        const bool racing = m_race.isRaceViewShown();
+        for (QGraphicsItem* item : covered)
+            item->setVisible(!racing);
+    };
+    connect(&m_race, &HorseRace::phaseChanged, this, followRace);
+    followRace();
 
     m_settingsPage = new SettingsPageItem(round.settings(), this);
     m_settingsPage->setPos((theme::kCanvasWidth - SettingsPageItem::kWidth) / 2,

@@ -419,16 +419,22 @@ void RaceViewItem::warmArtwork() {
 void RaceViewItem::takeSnapshot() {
     if (!scene())
         return;
-    const QSize size(qRound(theme::kCanvasWidth * HorseRace::kPhotoScale),
-                     qRound(theme::kCanvasHeight * HorseRace::kPhotoScale));
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(theme::backgroundDeep());
+    // The whole stage at the size it is painted on the screen, so every drawing comes from the
+    // artwork already rendered for it, then made small.
+    qreal scale = 1;
+    if (!scene()->views().isEmpty())
+        scale = scene()->views().first()->transform().m11();
+    const QSize full(qRound(theme::kCanvasWidth * scale), qRound(theme::kCanvasHeight * scale));
+    QImage stage(full, QImage::Format_RGB32);
+    stage.fill(theme::backgroundDeep());
     {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        scene()->render(&painter, QRectF(QPointF(), size),
+        QPainter painter(&stage);
+        scene()->render(&painter, QRectF(QPointF(), full),
                         QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight));
     }
+    const QSize size(qRound(theme::kCanvasWidth * HorseRace::kPhotoScale),
+                     qRound(theme::kCanvasHeight * HorseRace::kPhotoScale));
+    const QImage image = stage.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_photo->setPhoto(image);
     // The camera's flash, after the picture.
     m_flash->setOpacity(0.85);
