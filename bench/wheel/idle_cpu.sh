@@ -1,64 +1,43 @@
 #!/usr/bin/env bash
-# CPU of the terminal on the wheel screen between draws: the terminal under a fresh Xvfb against
-# the stand-in server, logged in and on the wheel screen with its round clock running, measured
-# over SECONDS (default 30) from /proc/PID/stat, with its resident memory at the end. Needs Xvfb
-# and xdotool (and ImageMagick's import for SHOT).
+# CPU of the terminal on the wheel screen between draws, beside the bare Qt program of its shape
+# idle, in one run: the terminal under a private Xvfb against the stand-in server, logged in and on
+# the wheel screen with its round clock running (the round starts with its whole two minutes
+# ahead, so no draw falls in the span), measured over SECONDS (default 20) from /proc/PID/stat.
+# Exits 1 over 5 % of one core, or when the wheel screen was not reached.
 #   bench/wheel/idle_cpu.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
-build=${1:-build}
-span=${2:-30}
-cd "$(dirname "$0")/../.."
-terminal=$build/bin/velmora-terminal
-server=$build/server/velmora-server
-[ -x "$terminal" ] && [ -x "$server" ] || { echo "build $terminal and $server first" >&2; exit 2; }
+build=$(realpath "${1:-build}")
+span=${2:-20}
+bench=idle
+source "$(dirname "$0")/../common/bench.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 90 130); do [ -e /tmp/.X$n-lock ] || { display=:$n; break; }; done
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=disabled: HOME=$work/home
-mkdir -p "$HOME" "$work/tickets"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The wheel's round starts with its whole two minutes ahead, so no draw falls in the span.
-"$server" --listen 127.0.0.1:0 --data-dir "$work" --db "$work/server.db" \
-    --user bench:bench-pw:5000 --round-elapsed 5:0 >"$work/server.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q "listening on" "$work/server.log" && break; sleep 0.1; done
-port=$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$work/server.log" | head -1)
-cert=$(sed -n 's/.*certificate: \(.*\)$/\1/p' "$work/server.log" | head -1)
-
-"$terminal" --server-base "127.0.0.1:$port" --trust-ca "$cert" --pdf-folder "$work/tickets" \
-    >"$work/terminal.log" 2>&1 &
-terminal_pid=$!
-pids+=($terminal_pid)
-sleep 3
-# The login panel's fields and button, then the wheel's PLAY button in the lobby.
-xdotool mousemove 1027 264 click 1 type --delay 20 bench
-xdotool mousemove 1027 364 click 1 type --delay 20 bench-pw
-xdotool key Return
-sleep 3
-xdotool mousemove 235 568 click 1
-sleep 5
-
-ticks() { awk '{print $14 + $15}' "/proc/$terminal_pid/stat"; }
 hz=$(getconf CLK_TCK)
-before=$(ticks)
-start=$(date +%s.%N)
-sleep "$span"
-after=$(ticks)
-end=$(date +%s.%N)
-# SHOT=file.png keeps a picture of the screen measured.
-[ -n "${SHOT:-}" ] && import -window root "$SHOT"
-rss=$(awk '/VmRSS/ {print $2}' "/proc/$terminal_pid/status")
-awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" -v rss="$rss" 'BEGIN {
-    printf "wheel screen between draws: %.2f %% of one core over %.1f s; resident %.1f MB\n",
-        100 * t / hz / (e - s), e - s, rss / 1024 }'
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+cpu_percent() {  # PID SECONDS
+    local before after
+    before=$(ticks "$1")
+    sleep "$2"
+    after=$(ticks "$1")
+    awk -v t=$((after - before)) -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+}
+
+bench_xvfb
+VELMORA_STARTUP_PROBE_STAY=1 VELMORA_STARTUP_PROBE=1 "$build/bin/velmora-bare-stage" >/dev/null &
+bare_pid=$!
+pids+=($bare_pid)
+sleep 2
+bare=$(cpu_percent $bare_pid "$span")
+kill $bare_pid
+
+bench_server --round-elapsed 5:0
+bench_terminal
+bench_login
+lobby=$(cpu_percent "$terminal_pid" "$span")
+bench_enter WheelGame
+wheel=$(cpu_percent "$terminal_pid" "$span")
+[ "$(grep -o 'entering [A-Za-z]*' "$log" | tail -1)" = "entering WheelGame" ] ||
+    bench_fail "the terminal left the wheel screen during the span"
+bench_note "bare stage idle CPU" "$bare" "% of a core"
+bench_at_most "lobby idle CPU" "$lobby" 1 "% of a core" "$bare %"
+bench_at_most "wheel screen CPU between draws" "$wheel" 5 "% of a core" "$bare %"
+bench_exit

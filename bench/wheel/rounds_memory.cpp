@@ -2,16 +2,22 @@
 // shows the wheel screen and paints every frame; the rounds run on the test fakes in virtual time,
 // compressed: each round's clock jumps through its quiet seconds a second at a time, the spin's
 // 181 frames run at 60 Hz and the rest, the win pop-up and the strip's slide at ten frames a
-// second, each frame painted. Every round buys a ticket on all ten numbers (printed to the fake
-// printer) and wins. Prints the resident size after rounds 1, 50 and 100. Run under Xvfb or
-// QT_QPA_PLATFORM=offscreen.
+// second, each frame painted. Frame times wander as a real display's do (a seeded jitter of a few
+// milliseconds), so an animated item meets new sizes from round to round as it would in a shop.
+// Every round buys a ticket on all ten numbers (printed to the fake printer) and wins. Compares the
+// resident size after the first tenth of the rounds (at least 5) with the end: exits 1 on growth
+// over 1 MB, or when a round did not turn the wheel or open betting again. Run under Xvfb or
+// QT_QPA_PLATFORM=offscreen. ROUNDS=N (default 100, at least 20).
 
 #include <malloc.h>
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QFile>
 #include <QGraphicsObject>
+#include <QRandomGenerator>
 #include <QTextStream>
+
+#include "BenchReport.h"
 
 #include "ShellFixture.h"
 #include "app/ui/TerminalWindow.h"
@@ -56,6 +62,8 @@ int main(int argc, char** argv) {
     BettingBoard& board = round.board();
 
     QTextStream out(stdout);
+    bench::Report report(QStringLiteral("rounds"));
+    QRandomGenerator jitter(13);
     // Outside a running event loop objects released with deleteLater() (a finished fade) stay
     // until deferred deletions are sent; the terminal's own loop sends them as it goes.
     const auto settle = [] {
@@ -67,8 +75,7 @@ int main(int argc, char** argv) {
     // through the calmer animations around it (their states follow the frame time, not a count).
     const auto frames = [&](int count, qint64 stepMs = 0) {
         for (int i = 0; i < count; ++i) {
-            const qint64 next =
-                stepMs > 0 ? frameTime + stepMs : frameTime + 1000 / 60 + (i % 3 == 0 ? 1 : 0);
+            const qint64 next = frameTime + (stepMs > 0 ? stepMs : 16) + jitter.bounded(4);
             f.fakes.scheduler.advance(Millis(next - frameTime));
             frameTime = next;
             f.fakes.frames.frame(Millis(frameTime));
@@ -84,13 +91,16 @@ int main(int argc, char** argv) {
     };
 
     qint64 at1 = 0;
-    qint64 at50 = 0;
+    qint64 atSettled = 0;
     int bought = 0;
     int requests = 0;
     int won = 0;
-    const int rounds =
-        qEnvironmentVariableIntValue("ROUNDS") > 0 ? qEnvironmentVariableIntValue("ROUNDS") : 100;
-    qint64 trimmed50 = 0;
+    const int rounds = qEnvironmentVariableIsSet("ROUNDS")
+                           ? std::max(20, qEnvironmentVariableIntValue("ROUNDS"))
+                           : 100;
+    // The first rounds fill the caches every round needs; growth counts from here.
+    const int settled = std::max(5, rounds / 10);
+    qint64 trimmedSettled = 0;
     // NO_TICKETS=1: rounds without a purchase, to tell the ticket's share of any growth.
     const bool buy = !qEnvironmentVariableIsSet("NO_TICKETS");
     for (int n = 1; n <= rounds; ++n) {
@@ -112,8 +122,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 30 && !game.spin().isSpinning(); ++i)
             frames(1, 100);  // to the round's end
         if (!game.spin().isSpinning()) {
-            out << "round " << n << ": the wheel did not turn\n";
-            return 1;
+            report.fail(QStringLiteral("round %1: the wheel did not turn").arg(n));
+            return report.exitCode();
         }
         while (game.spin().isSpinning())
             frames(1);
@@ -122,8 +132,8 @@ int main(int argc, char** argv) {
             ++won;
         frames(45, 100);  // the pop-up, then the board opens again
         if (!round.isBettingOpen()) {
-            out << "round " << n << ": betting did not open again\n";
-            return 1;
+            report.fail(QStringLiteral("round %1: betting did not open again").arg(n));
+            return report.exitCode();
         }
         requests += f.fakes.transport.count();
         f.fakes.transport.clear();
@@ -131,9 +141,9 @@ int main(int argc, char** argv) {
         f.fakes.sounds.plays.clear();
         if (n == 1)
             at1 = residentKb();
-        if (n == 50) {
-            at50 = residentKb();
-            trimmed50 = residentKb(true);
+        if (n == settled) {
+            atSettled = residentKb();
+            trimmedSettled = residentKb(true);
         }
     }
     const qint64 at100 = residentKb();
@@ -148,11 +158,16 @@ int main(int argc, char** argv) {
     const qint64 trimmed100 = residentKb(true);
     out << rounds << " rounds (" << bought << " tickets, " << won << " win pop-ups), " << requests
         << " requests; " << animations << " animations held by items\n";
-    out << "resident after round 1: " << at1 / 1024.0 << " MB, after 50: " << at50 / 1024.0
-        << " MB, at the end: " << at100 / 1024.0 << " MB\n";
-    out << "growth from round 50 to the end: " << (at100 - at50) / 1024.0 << " MB\n";
-    out << "with the heap's free pages returned: after 50: " << trimmed50 / 1024.0
-        << " MB, at the end: " << trimmed100 / 1024.0
-        << " MB, growth: " << (trimmed100 - trimmed50) / 1024.0 << " MB\n";
-    return 0;
+    out << "with the heap's free pages returned: after round " << settled << ": "
+        << trimmedSettled / 1024.0 << " MB, at the end: " << trimmed100 / 1024.0 << " MB\n";
+    if (bought == 0 || won == 0)
+        report.fail(QStringLiteral("no ticket bought or no win shown"));
+    report.note(QStringLiteral("resident after round 1"), at1 / 1024.0, QStringLiteral("MB"));
+    report.note(QStringLiteral("resident after round %1").arg(settled), atSettled / 1024.0,
+                QStringLiteral("MB"));
+    report.atMost(QStringLiteral("resident after %1 rounds").arg(rounds), at100 / 1024.0, 80,
+                  QStringLiteral("MB"));
+    report.atMost(QStringLiteral("growth from round %1 to %2").arg(settled).arg(rounds),
+                  (at100 - atSettled) / 1024.0, 1.0, QStringLiteral("MB"));
+    return report.exitCode();
 }
