@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "BenchReport.h"
-#include "engine/GameProfile.h"
+#include "base/GameProfile.h"
 #include "platform/qt/QtPrintService.h"
 #include "tickets/TicketLayout.h"
 #include "tickets/TicketPrinter.h"
