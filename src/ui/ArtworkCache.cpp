@@ -8,6 +8,21 @@ Q_LOGGING_CATEGORY(lcArtwork, "velmora.ui.artwork", QtWarningMsg)
 
 namespace velmora {
 
+namespace {
+
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 ArtworkCache& ArtworkCache::shared() {
     static ArtworkCache cache;
     return cache;
@@ -68,6 +83,9 @@ QPixmap ArtworkCache::pixmap(const QString& file, const QString& element, QSize 
             svg->render(&painter, element);
     }
     ++m_renders;
+    // Opaque artwork (a backdrop) is kept without alpha, so drawing it is a plain copy.
+    if (isOpaque(image))
+        image = std::move(image).convertToFormat(QImage::Format_RGB32);
     auto* result = new QPixmap(QPixmap::fromImage(std::move(image)));
     const int costKb = qMax(1, devicePixels.width() * devicePixels.height() * 4 / 1024);
     QPixmap copy = *result;

@@ -18,7 +18,10 @@ public:
     // The program-wide cache; artwork is shared by every screen.
     static ArtworkCache& shared();
 
-    explicit ArtworkCache(int maxKilobytes = 96 * 1024);
+    // Every screen's artwork at its sizes fits (the full-screen backdrop alone is 4 MB); past the
+    // cap the least recently drawn pixmap goes first. Items that animate their size render once
+    // at their resting size (paintAnimatedArtwork), so the set of sizes does not grow.
+    explicit ArtworkCache(int maxKilobytes = 16 * 1024);
     ~ArtworkCache();
     ArtworkCache(const ArtworkCache&) = delete;
     ArtworkCache& operator=(const ArtworkCache&) = delete;
@@ -31,6 +34,7 @@ public:
     QSizeF naturalSize(const QString& file, const QString& element = QString());
 
     int renderCount() const { return m_renders; }
+    int kilobytes() const { return int(m_pixmaps.totalCost()); }
     void clear();
 
 private:

@@ -1,26 +1,61 @@
 #include "ui/ArtworkItem.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "ui/ArtworkCache.h"
 
 namespace velmora {
 
-void paintArtwork(QPainter* painter, const QString& file, const QString& element,
-                  const QRectF& rect, qreal resolutionScale) {
-    // Size in device pixels of the target under the current transform (no rotation expected
-    // here; a rotating item keeps its own pixmap and turns it).
-    const QRectF device = painter->worldTransform().mapRect(rect);
-    const qreal scale = qBound(0.1, resolutionScale, 1.0);
-    const QSize pixels(qMax(1, qRound(device.width() * scale)),
-                       qMax(1, qRound(device.height() * scale)));
+namespace {
+
+// The painter's scale along each axis, whatever it turns: a turning item keeps one pixmap size.
+QSizeF axisScale(const QTransform& t) {
+    return QSizeF(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+}
+
+void drawArtwork(QPainter* painter, const QString& file, const QString& element, const QRectF& rect,
+                 QSizeF deviceScale) {
+    const QSize pixels(qMax(1, qRound(rect.width() * deviceScale.width())),
+                       qMax(1, qRound(rect.height() * deviceScale.height())));
     const QPixmap pixmap = ArtworkCache::shared().pixmap(file, element, pixels);
     if (pixmap.isNull())
         return;
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+    const QTransform t = painter->worldTransform();
+    const QRectF device = t.mapRect(rect);
+    if (t.type() <= QTransform::TxScale && pixmap.size() == device.size().toSize()) {
+        // One pixmap pixel to one screen pixel: a plain unfiltered copy at a whole pixel. A scaled,
+        // fractional or filtered draw goes through the raster engine's span path, which filters
+        // every pixel and hands the rows to its worker threads.
+        painter->setWorldTransform(QTransform());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawPixmap(device.topLeft().toPoint(), pixmap);
+    } else {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+    }
     painter->restore();
+}
+
+}  // namespace
+
+void paintArtwork(QPainter* painter, const QString& file, const QString& element,
+                  const QRectF& rect, qreal resolutionScale) {
+    const qreal scale = qBound(0.1, resolutionScale, 1.0);
+    drawArtwork(painter, file, element, rect, axisScale(painter->worldTransform()) * scale);
+}
+
+void paintAnimatedArtwork(QPainter* painter, const QString& file, const QString& element,
+                          const QRectF& rect, QSizeF animated) {
+    const QSizeF device = axisScale(painter->worldTransform());
+    // Tiny steps of an animation's start would divide by next to nothing.
+    const QSizeF resting(device.width() / qMax(0.05, animated.width()),
+                         device.height() / qMax(0.05, animated.height()));
+    // Rounded, so the float noise of the division never asks for a neighbouring size.
+    const QSizeF steady(std::round(resting.width() * 1000) / 1000,
+                        std::round(resting.height() * 1000) / 1000);
+    drawArtwork(painter, file, element, rect, steady);
 }
 
 ArtworkItem::ArtworkItem(QString file, QString element, const QRectF& rect, QGraphicsItem* parent)

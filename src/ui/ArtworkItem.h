@@ -28,8 +28,15 @@ private:
 };
 
 // Paints a drawing from the artwork into a rectangle of whatever painter it is given, at the
-// painter's device resolution. Used by items that draw artwork as part of their own look.
+// painter's device resolution (a turned painter gets the same pixmap as an upright one). Used by
+// items that draw artwork as part of their own look.
 void paintArtwork(QPainter* painter, const QString& file, const QString& element,
                   const QRectF& rect, qreal resolutionScale = 1.0);
+
+// For artwork whose size animates (a pop, a squeeze): the painter holds `animated` on top of the
+// resting scale in this frame. The artwork is rendered once, at its resting size, and the painter
+// scales that pixmap to every frame's size, so an animation adds no renders and no cache entries.
+void paintAnimatedArtwork(QPainter* painter, const QString& file, const QString& element,
+                          const QRectF& rect, QSizeF animated);
 
 }  // namespace velmora

@@ -8,9 +8,10 @@ namespace velmora {
 
 ScreenView::ScreenView(QGraphicsItem* parent) : QGraphicsObject(parent) {
     setFlag(ItemHasNoContents);
-    auto* background = new ArtworkItem(QStringLiteral(":/assets/backgrounds/stage.svg"), QString(),
-                                       boundingRect(), this);
-    background->setResolutionScale(0.5);
+    // At full resolution: one pixmap shared by every screen, copied pixel for pixel on a repaint
+    // rather than stretched (a stretch filters a million pixels a frame).
+    new ArtworkItem(QStringLiteral(":/assets/backgrounds/stage.svg"), QString(), boundingRect(),
+                    this);
 }
 
 QRectF ScreenView::boundingRect() const {

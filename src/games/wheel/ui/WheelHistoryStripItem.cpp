@@ -54,16 +54,18 @@ void WheelHistoryStripItem::paint(QPainter* painter, const QStyleOptionGraphicsI
         }
         painter->save();
         painter->translate(rect.topLeft());
-        painter->scale(rect.width() / kBoxWidth, rect.height() / kBoxHeight);
-        paintArtwork(painter, QStringLiteral(":/assets/wheel/history-box.svg"), QString(),
-                     QRectF(0, 0, kBoxWidth, kBoxHeight));
+        // The newest box grows in: its artwork is rendered at the resting size and scaled.
+        const QSizeF grown(rect.width() / kBoxWidth, rect.height() / kBoxHeight);
+        painter->scale(grown.width(), grown.height());
+        paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/history-box.svg"), QString(),
+                             QRectF(0, 0, kBoxWidth, kBoxHeight), grown);
         if (box.face >= 0 || !box.numberText.isEmpty() || !box.bonusNumberText.isEmpty()) {
             const QRectF face(6, 6, 46, 46);
             if (box.face >= 0) {
-                paintArtwork(painter,
-                             QStringLiteral(":/assets/wheel/face-") + QString::number(box.face) +
-                                 QStringLiteral(".svg"),
-                             QString(), face);
+                paintAnimatedArtwork(painter,
+                                     QStringLiteral(":/assets/wheel/face-") +
+                                         QString::number(box.face) + QStringLiteral(".svg"),
+                                     QString(), face, grown);
             }
             painter->setPen(theme::textPrimary());
             painter->setFont(theme::uiFont(30, QFont::Black));
@@ -71,8 +73,8 @@ void WheelHistoryStripItem::paint(QPainter* painter, const QStyleOptionGraphicsI
             painter->drawText(face, Qt::AlignCenter, number);
             if (box.badgeState > 1) {
                 const QRectF badge(58, 2, 40, 30);
-                paintArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
-                             QRectF(63, 2, 30, 30));
+                paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
+                                     QRectF(63, 2, 30, 30), grown);
                 painter->setPen(theme::onGold());
                 painter->setFont(theme::uiFont(13, QFont::Black));
                 painter->drawText(badge, Qt::AlignCenter,

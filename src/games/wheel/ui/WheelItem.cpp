@@ -31,8 +31,9 @@ public:
     }
     QRectF boundingRect() const override { return QRectF(-90, -90, 180, 180); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        paintArtwork(painter, QStringLiteral(":/assets/wheel/centre-result.svg"), QString(),
-                     QRectF(-84, -84, 168, 168));
+        // The disc pops in: its pixmap is the resting size's, scaled by the painter.
+        paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/centre-result.svg"), QString(),
+                             QRectF(-84, -84, 168, 168), QSizeF(scale(), scale()));
         painter->setFont(theme::uiFont(104, QFont::Black));
         painter->setPen(theme::backgroundDeep());
         painter->drawText(QRectF(-84, -84, 168, 168), Qt::AlignCenter,
@@ -57,13 +58,14 @@ public:
             return;
         const QString art = QStringLiteral(":/assets/wheel/bonus.svg");
         const QString element = QStringLiteral("bonus_") + QString::number(multiplier);
+        const QSizeF popped(scale(), scale());
         if (!ArtworkCache::shared().naturalSize(art, element).isEmpty()) {
-            paintArtwork(painter, art, element, boundingRect());
+            paintAnimatedArtwork(painter, art, element, boundingRect(), popped);
             return;
         }
         // A multiplier without its own look: the general badge with its number.
-        paintArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
-                     boundingRect());
+        paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
+                             boundingRect(), popped);
         painter->setFont(theme::uiFont(40, QFont::Black));
         painter->setPen(theme::backgroundDeep());
         painter->drawText(boundingRect(), Qt::AlignCenter,

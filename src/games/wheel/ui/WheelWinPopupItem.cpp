@@ -53,8 +53,9 @@ void WheelWinPopupItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     const double squeeze = std::abs(std::cos(turn * 2 * M_PI));
     painter->save();
     painter->translate(0, -62);
-    painter->scale(qMax(0.08, squeeze), 1.0);
-    paintArtwork(painter, kCoin, QString(), QRectF(-48, -48, 96, 96));
+    const QSizeF squeezed(qMax(0.08, squeeze), 1.0);
+    painter->scale(squeezed.width(), squeezed.height());
+    paintAnimatedArtwork(painter, kCoin, QString(), QRectF(-48, -48, 96, 96), squeezed);
     painter->restore();
 
     painter->setPen(theme::gold());
