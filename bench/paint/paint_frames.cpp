@@ -23,6 +23,8 @@
 #include "app/ui/TerminalWindow.h"
 #include "games/wheel/WheelGame.h"
 #include "games/wheel/ui/WheelItem.h"
+#include "ui/ArtworkCache.h"
+#include "ui/LookCache.h"
 #include "ui/Stage.h"
 
 using namespace velmora;
@@ -170,6 +172,10 @@ int main(int argc, char** argv) {
             report.ratio(name, t.median, b.median, 1.5, QStringLiteral("ms"));
     }
     const Spread bareFull = spreadOf(bareAll);
+    report.note(QStringLiteral("artwork cache after every screen"),
+                ArtworkCache::shared().kilobytes() / 1024.0, QStringLiteral("MB"));
+    report.note(QStringLiteral("look cache after every screen"), cachedLookKilobytes() / 1024.0,
+                QStringLiteral("MB"));
 
     // The bare program's turning picture: the plain way to turn a wheel, a frame a step.
     PaintCounter bareCounter;

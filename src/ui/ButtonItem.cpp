@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "base/Controls.h"
+#include "ui/LookCache.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -41,9 +42,17 @@ bool ButtonItem::isLit() const {
 }
 
 void ButtonItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    painter->setRenderHint(QPainter::Antialiasing);
     const bool lit = isLit();
     const bool down = isPressed();
+    // The glow's outlines and the gradient are drawn once per state and size, then blitted.
+    const QString key =
+        QStringLiteral("button:%1:%2:%3:").arg(int(m_kind)).arg(lit).arg(down) % m_text;
+    paintCachedLook(painter, boundingRect(), key,
+                    [this, lit, down](QPainter* target) { paintLook(target, lit, down); });
+}
+
+void ButtonItem::paintLook(QPainter* painter, bool lit, bool down) const {
+    painter->setRenderHint(QPainter::Antialiasing);
     QRectF face = visualRect().adjusted(1, 1, -1, -1);
     if (down)
         face.adjust(theme::kPressInset, theme::kPressInset, -theme::kPressInset,

@@ -29,6 +29,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    void paintLook(QPainter* painter, bool lit, bool down) const;
+
     QString m_text;
     Kind m_kind;
 };

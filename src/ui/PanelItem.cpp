@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "base/Controls.h"
+#include "ui/LookCache.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -69,6 +70,12 @@ QRectF PanelItem::boundingRect() const {
 }
 
 void PanelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    // The shadow's eight shapes and the gradient are drawn once per fill and size.
+    const QString key = QStringLiteral("panel:") % m_fill.name(QColor::HexArgb);
+    paintCachedLook(painter, boundingRect(), key, [this](QPainter* target) { paintLook(target); });
+}
+
+void PanelItem::paintLook(QPainter* painter) const {
     painter->setRenderHint(QPainter::Antialiasing);
     // Soft shadow: stacked, widening translucent shapes, dropped slightly below the panel.
     painter->setPen(Qt::NoPen);

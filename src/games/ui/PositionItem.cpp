@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "engine/BettingBoard.h"
+#include "ui/LookCache.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -49,10 +50,19 @@ void PositionItem::setNumberDisc(const QColor& disc) {
 }
 
 void PositionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
     const bool on = holdsStake();
     const bool down = isPressed() || isRightDown();
+    // The glow, the gradient and the texts are drawn once per state, then copied.
+    const QString key = QStringLiteral("position:%1:%2:").arg(on).arg(down) %
+                        (m_disc.isValid() ? m_disc.name() : QString()) % QLatin1Char(':') % text() %
+                        QLatin1Char(':') % m_stake;
+    paintCachedLook(painter, boundingRect(), key,
+                    [this, on, down](QPainter* target) { paintLook(target, on, down); });
+}
+
+void PositionItem::paintLook(QPainter* painter, bool on, bool down) const {
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
     QRectF face = visualRect().adjusted(1, 1, -1, -1);
     if (down)
         face.adjust(theme::kPressInset, theme::kPressInset, -theme::kPressInset,

@@ -30,6 +30,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    void paintLook(QPainter* painter, bool on, bool down) const;
     QString m_stake;
     QColor m_disc;
 };
