@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -12,6 +13,12 @@
 namespace velmora {
 
 Stage::Stage(Mode mode, QWidget* parent) : QGraphicsView(parent), m_mode(mode) {
+    // The raster engine splits any fill, blend or glyph run taller than about a hundred rows
+    // across the global thread pool and waits for the parts. For a stage's items the hand-offs
+    // cost more in thread switches than the split saves: with one worker a spin frame took a
+    // third of the CPU it took with one per core (bench/paint). The terminal runs nothing else
+    // on that pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     m_scene.setSceneRect(0, 0, theme::kCanvasWidth, theme::kCanvasHeight);
     m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);  // few items, many of them moving
     m_scene.setBackgroundBrush(theme::backgroundDeep());
