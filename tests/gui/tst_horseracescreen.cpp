@@ -6,6 +6,8 @@
 #include "GuiTestSupport.h"
 #include "ShellFixture.h"
 #include "app/GameScreenModel.h"
+#include "app/ui/GameShellView.h"
+#include "app/ui/TerminalWindow.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "engine/GameSettings.h"
@@ -57,6 +59,7 @@ private slots:
     void pressOnAHorseAGroupAndTheEraser();
     void infoAndSettingsFollowBetting();
     void screenDrawsEveryPhase();
+    void terminalShowsTheRaceOnTheShellsRound();
 };
 
 void TestHorseRaceScreen::pressOnAHorseAGroupAndTheEraser() {
@@ -161,6 +164,34 @@ void TestHorseRaceScreen::screenDrawsEveryPhase() {
     f.fakes.scheduler.advance(HorseRace::kBoardToRestart);
     QVERIFY(!f.view->raceView()->isVisible());
     grabStage(f.stage, QStringLiteral("horse-after"));
+}
+
+void TestHorseRaceScreen::terminalShowsTheRaceOnTheShellsRound() {
+    ShellFixture f;
+    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    window.stage().resize(1366, 768);
+    window.stage().show();
+    f.toLobby();
+    f.toGame(kHorse, 100);
+    auto* shellView = qobject_cast<GameShellView*>(window.currentView());
+    QVERIFY(shellView);
+    auto* view = qobject_cast<HorseRaceScreenView*>(shellView->gameView());
+    QVERIFY(view);
+    QCOMPARE(&f.shell->horseRace().round(), &f.round(kHorse));
+    QTest::qWait(250);
+    QVERIFY(!isBlank(grabStage(window.stage(), QStringLiteral("horse-terminal"))));
+
+    // The shell's round runs the race on this view.
+    f.runTo(kHorse, 5);
+    f.replyTo(QStringLiteral("/game/drawbet"), drawReply(kHorse, 2, 0));
+    f.runTo(kHorse, 1);
+    f.fakes.scheduler.advance(1000);
+    QVERIFY(view->raceView()->isVisible());
+    f.fakes.scheduler.advance(HorseRace::kIntro);
+    for (int i = 0; i < 600; ++i)
+        f.fakes.frames.frame(Millis(16 * i));
+    QCOMPARE(f.shell->horseRace().phase(), RacePhase::Running);
+    grabStage(window.stage(), QStringLiteral("horse-terminal-race"));
 }
 
 VELMORA_GUI_TEST_MAIN(TestHorseRaceScreen)
