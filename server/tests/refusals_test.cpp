@@ -238,7 +238,13 @@ TEST(Faults, DropsStatusesMalformedBodiesAndDelays) {
     {
         ServerProcess server({"--fault-drop", "1", "--fault-path", "/game/updatetime"});
         TestClient c("127.0.0.1", server.port());
-        EXPECT_THROW(c.post("/game/updatetime?api_token=x", "game_id=5"), TransportError);
+        try {
+            c.post("/game/updatetime?api_token=x", "game_id=5");
+            ADD_FAILURE() << "a reply came";
+        } catch (const TransportTimeout&) {
+            ADD_FAILURE() << "a closed connection read as the client's time limit";
+        } catch (const TransportError&) {
+        }
         EXPECT_EQ(c.post("/game/startgame?api_token=x", "").status, 200);  // other paths untouched
     }
     {
@@ -260,6 +266,13 @@ TEST(Faults, DropsStatusesMalformedBodiesAndDelays) {
         const auto start = std::chrono::steady_clock::now();
         c.post("/game/updatetime?api_token=x", "game_id=5");
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+        // A client that stops waiting first says so, over plain HTTP and TLS.
+        for (const bool tls : {false, true}) {
+            TestClient impatient("127.0.0.1", server.port(), ClientOptions{tls, "", "", 150});
+            EXPECT_THROW(impatient.post("/game/updatetime?api_token=x", "game_id=5"),
+                         TransportTimeout)
+                << tls;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The hashing queue's bounds and order, and the checkpoint thread under failures and readers.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -123,6 +123,52 @@ TEST(Checkpointer, RestartsTheLogWhenItGrowsPastItsBoundOrItsTime) {
         EXPECT_EQ(modes.front(), CheckpointMode::Passive) << c.name;
         EXPECT_EQ(modes.back(), CheckpointMode::Truncate) << c.name;  // at stop
     }
+}
+
+// Readers that always overlap keep a passive checkpoint from ever letting the log start again;
+// the restarting one keeps it bounded, on a real database file.
+TEST(Checkpointer, KeepsTheLogBoundedUnderReadersThatNeverPause) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("velmora-checkpoint-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "wal.db").string();
+    {
+        Database writer(path);
+        writer.exec("PRAGMA wal_autocheckpoint=0");
+        writer.exec("CREATE TABLE t(x BLOB)");
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> readers;
+        for (int i = 0; i < 3; ++i) {
+            readers.emplace_back([&] {
+                Database reader(path, Database::Mode::ReadOnly);
+                while (!stop) {
+                    Database::ReadTransaction snapshot(reader);
+                    reader.scalar("SELECT COUNT(*) FROM t");
+                }
+            });
+        }
+        Checkpointer::Settings settings;
+        settings.interval = 10ms;
+        settings.restartAbovePages = 64;
+        long largest = 0;
+        {
+            Checkpointer checkpointer(path, settings);
+            // About 16 MB of log, in short transactions that leave the writer's lock free
+            // between them, as requests do.
+            for (int i = 0; i < 2000; ++i) {
+                writer.run("INSERT INTO t VALUES (zeroblob(4000))");
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                largest = std::max<long>(
+                    largest, static_cast<long>(std::filesystem::file_size(path + "-wal")));
+            }
+            EXPECT_GT(checkpointer.restarts(), 0);
+        }
+        stop = true;
+        for (auto& t : readers)
+            t.join();
+        EXPECT_LT(largest, 4 * 1024 * 1024) << "the log grew to " << largest << " bytes";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

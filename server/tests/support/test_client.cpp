@@ -136,10 +136,15 @@ void TestClient::sendAll(const std::string& bytes) {
 
 std::size_t TestClient::readSome(char* buf, std::size_t size) {
     long n;
+    errno = 0;
     if (tls_) {
         n = SSL_read(tls_->ssl, buf, static_cast<int>(size));
     } else {
         n = ::recv(fd_, buf, size, 0);
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        throw TransportTimeout("no reply within the client's limit of " +
+                               std::to_string(options_.timeoutMs) + " ms");
     }
     if (n <= 0)
         throw TransportError("connection closed by the server");

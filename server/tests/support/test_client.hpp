@@ -24,6 +24,12 @@ struct TransportError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// No reply within the client's own time limit (ClientOptions::timeoutMs): the client gave up,
+// the server did not close anything.
+struct TransportTimeout : TransportError {
+    using TransportError::TransportError;
+};
+
 struct ClientOptions {
     bool tls = false;
     std::string caFile;      // with TLS: verify the server against this CA file
