@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "faults.hpp"
-#include "game_service.hpp"
+#include "service_reply.hpp"
 
 namespace velmora {
 

@@ -1,0 +1,302 @@
+#include "rounds.hpp"
+
+#include <random>
+
+#include "database.hpp"
+#include "draws.hpp"
+#include "game_clock.hpp"
+#include "options.hpp"
+#include "store.hpp"
+#include "tickets.hpp"
+
+namespace velmora {
+
+Rounds::Rounds(const ServiceContext& context)
+    : options_(context.options),
+      clock_(context.clock),
+      store_(context.store),
+      blocks_(context.blocks),
+      writer_(context.store.writer()),
+      seed_(options_.seed ? *options_.seed : std::random_device{}() * 0x100000001ull) {
+    for (const auto& g : allGames())
+        lastDrawn_[g.id] = 0;
+}
+
+void Rounds::recoverUndrawn() {
+    // Tickets of rounds that ended while the server was down are settled at start.
+    for (const auto& g : allGames()) {
+        const std::int64_t due = dueRound(g, clock_.now());
+        std::vector<std::int64_t> rounds;
+        writer_.query(
+            "SELECT DISTINCT t.round FROM tickets t WHERE t.game_id = ? AND t.drawn = 0 "
+            "AND t.status = 'PENDING' AND t.round <= ? AND NOT EXISTS "
+            "(SELECT 1 FROM draws d WHERE d.game_id = t.game_id AND d.round = t.round)",
+            [&](const Row& row) { rounds.push_back(row.integer(0)); }, g.id, due);
+        for (auto round : rounds) {
+            Database::Transaction t(writer_);
+            makeDraw(g, round);
+            t.commit();
+        }
+        lastDrawn_[g.id] =
+            writer_
+                .scalar("SELECT MAX(round) FROM draws WHERE game_id = ? AND round <= ?", g.id, due)
+                .value_or(due - kHistoryLength);
+    }
+}
+
+std::int64_t Rounds::dueRound(const GameSpec& g, std::int64_t now) const {
+    const auto round = clock_.roundAt(g, now);
+    return clock_.elapsedAt(g, now) >= g.roundSeconds - kCloseLead ? round : round - 1;
+}
+
+std::int64_t Rounds::saleRound(const GameSpec& g, std::int64_t now) const {
+    return dueRound(g, now) + 1;
+}
+
+void Rounds::settle() {
+    std::lock_guard lock(store_.writerTurn());
+    ensureAllDrawn(clock_.now());
+}
+
+void Rounds::ensureAllDrawn(std::int64_t now) {
+    for (const auto& g : allGames())
+        ensureDrawn(g, now);
+}
+
+void Rounds::ensureDrawn(const GameSpec& g, std::int64_t now) {
+    const std::int64_t due = dueRound(g, now);
+    std::atomic<std::int64_t>& last = lastDrawn_.at(g.id);
+    const std::int64_t drawn = last.load();
+    if (drawn >= due)
+        return;
+    Database::Transaction t(writer_);
+    // Rounds long past without any ticket only feed the history: keep the newest of them.
+    for (std::int64_t round = std::max(drawn + 1, due - kHistoryLength + 1); round <= due;
+         ++round) {
+        makeDraw(g, round);
+    }
+    t.commit();
+    last.store(due);  // after the commit: a reader that sees it finds the draws in its snapshot
+}
+
+void Rounds::catchUp(std::int64_t now) {
+    for (const auto& g : allGames()) {
+        if (lastDrawn_.at(g.id).load() < dueRound(g, now)) {
+            std::lock_guard lock(store_.writerTurn());
+            ensureAllDrawn(now);
+            return;
+        }
+    }
+}
+
+void Rounds::makeDraw(const GameSpec& g, std::int64_t round) {
+    if (writer_.scalar("SELECT 1 FROM draws WHERE game_id = ? AND round = ?", g.id, round))
+        return;
+    const DrawOutcome outcome = drawRound(seed_, g, round);
+    const std::string drawTime = nowText(clock_.roundEnd(g, round));
+    json race = nullptr;
+    if (!outcome.horseTargets.empty())
+        race = outcome.horseTargets;
+    writer_.run(
+        "INSERT INTO draws(game_id, round, result, bonus, draw_time, race) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        g.id, round, outcome.winner, outcome.bonus, drawTime,
+        race.is_null() ? std::string() : race.dump());
+
+    struct Pending {
+        std::int64_t id, user;
+        std::vector<Cents> bets;
+        bool autoClaim;
+        std::string uniqueId;
+    };
+    std::vector<Pending> pending;
+    writer_.query(
+        "SELECT id, user_id, bets, auto_claim, unique_id FROM tickets WHERE game_id = ? AND "
+        "round = ? AND drawn = 0 AND status = 'PENDING'",
+        [&](const Row& row) {
+            pending.push_back({row.integer(0), row.integer(1), betsFromText(row.text(2)),
+                               row.integer(3) != 0, row.text(4)});
+        },
+        g.id, round);
+    const std::string at = nowText(clock_.now());
+    for (const auto& p : pending) {
+        const Cents win =
+            p.bets[static_cast<std::size_t>(outcome.winner)] * g.payout * outcome.bonus;
+        const bool paid = win > 0 && p.autoClaim;
+        const char* status = win == 0 ? "NO WIN" : paid ? "DONE" : "PENDING";
+        writer_.run(
+            "UPDATE tickets SET drawn = 1, win = ?, claimed = ?, status = ?, "
+            "settle_time = ? WHERE id = ?",
+            win, paid ? win : 0, status, paid ? at : std::string(), p.id);
+        if (paid)
+            store_.changeCredit(p.user, win, "Ticket " + p.uniqueId, "Auto claim", p.id);
+    }
+}
+
+json Rounds::history(Database& db, const GameSpec& g, std::int64_t upToRound, json& results,
+                     json& times, json& bonuses) {
+    results = json::array();
+    times = json::array();
+    bonuses = json::array();
+    db.query(
+        "SELECT result, draw_time, bonus FROM draws WHERE game_id = ? AND round <= ? "
+        "ORDER BY round DESC LIMIT ?",
+        [&](const Row& row) {
+            results.push_back(row.integer(0));
+            times.push_back(row.text(1));
+            bonuses.push_back(row.integer(2));
+        },
+        g.id, upToRound, kHistoryLength);
+    return results.empty() ? json(0) : results.front();
+}
+
+json Rounds::startGame(Request& r) {
+    Database& db = *r.db;
+    const GameSpec& g = *r.game;
+    if (blocks_.users.count(r.user.name))
+        throw Refusal{"User blocked"};
+    if (blocks_.games.count(g.code))
+        throw Refusal{"Game blocked"};
+    const std::int64_t round = clock_.roundAt(g, r.now);
+    json reply{{"status", true},
+               {"message", ""},
+               {"usercredit", moneyJson(credit(db, r.user.id))},
+               {"gametime", clock_.elapsedAt(g, r.now)},
+               {"gameplay", round}};
+    // The history stops before the current round, whose draw the terminal presents itself.
+    json results, times, bonuses;
+    const json last = history(db, g, round - 1, results, times, bonuses);
+    const std::string next = nowText(clock_.roundEnd(g, round));
+    switch (g.kind) {
+        case GameKind::Wheel:
+            reply["singleprowinposition"] = last;
+            reply["singleprohistory"] = results;
+            reply["singleprobonus_history"] = bonuses;
+            reply["singlepro_history_time"] = times;
+            reply["singlepronextdraw"] = next;
+            break;
+        case GameKind::HorseRace:
+            reply["horserace_win_position"] = last;
+            reply["horserace_history"] = results;
+            reply["horserace_history_bonus"] = bonuses;
+            reply["horserace_history_time"] = times;
+            reply["horserace_bets"] = horseBets(db, r.user.id, g, round);
+            reply["horserace_next_draw"] = next;
+            break;
+        case GameKind::Reel:
+            reply["vantoliwinposition"] = last;
+            reply["vantolihistory"] = results;
+            reply["vantolibonus_history"] = bonuses;
+            reply["vantolitime_history"] = times;
+            reply["vantolinextdraw"] = next;
+            break;
+    }
+    return reply;
+}
+
+json Rounds::updateTime(Request& r) {
+    const GameSpec& g = *r.game;
+    return {{"status", true}, {"seconds", clock_.elapsedAt(g, r.now)}};
+}
+
+json Rounds::drawBet(Request& r) {
+    Database& db = *r.db;
+    const GameSpec& g = *r.game;
+    const std::int64_t round = dueRound(g, r.now);
+    if (options_.faults.waitReplies > 0) {
+        std::lock_guard lock(waitsMutex_);
+        if (waitsGiven_.size() > 100000)
+            waitsGiven_.clear();  // old draws only
+        int& given = waitsGiven_[{r.user.id, g.id, round}];
+        if (given < options_.faults.waitReplies) {
+            ++given;
+            return {{"status", "wait"}, {"msg", "wait"}};
+        }
+    }
+    int result = -1, bonus = 1;
+    std::string race;
+    db.query(
+        "SELECT result, bonus, race FROM draws WHERE game_id = ? AND round = ?",
+        [&](const Row& row) {
+            result = static_cast<int>(row.integer(0));
+            bonus = static_cast<int>(row.integer(1));
+            race = row.text(2);
+        },
+        g.id, round);
+    if (result < 0)
+        return {{"status", "wait"}, {"msg", "wait"}};
+    const Cents won =
+        db.scalar(
+              "SELECT COALESCE(SUM(win), 0) FROM tickets WHERE game_id = ? AND round = ? "
+              "AND user_id = ? AND status != 'CANCELLED'",
+              g.id, round, r.user.id)
+            .value_or(0);
+    json reply{{"status", true},
+               {"msg", ""},
+               {"usercredit", moneyJson(credit(db, r.user.id))},
+               {"win_number", result},
+               {"gameplay", round + 1}};
+    json results, times, bonuses;
+    history(db, g, round, results, times, bonuses);
+    const std::string next = nowText(clock_.roundEnd(g, round + 1));
+    switch (g.kind) {
+        case GameKind::Wheel:
+        case GameKind::Reel: {
+            const bool wheel = g.kind == GameKind::Wheel;
+            reply["next_draw"] = next;
+            reply["gamebonus"] = bonus;
+            reply["win_amount"] = moneyJson(won);
+            reply[wheel ? "singleprohistory" : "vantolihistory"] = results;
+            reply[wheel ? "singleprohistory_time" : "vantolihistory_time"] = times;
+            reply[wheel ? "singleprohistory_bonus" : "vantolihistory_bonus"] = bonuses;
+            break;
+        }
+        case GameKind::HorseRace:
+            reply["horserace_next_draw"] = next;
+            reply["horserace_bonus"] = bonus;
+            reply["horserace_winAmount"] = moneyJson(won);
+            reply["horserace_history"] = results;
+            reply["horserace_history_time"] = times;
+            reply["horserace_history_bonus"] = bonuses;
+            reply["horserace_position"] = json::parse(race);
+            break;
+    }
+    return reply;
+}
+
+json Rounds::advanceDraw(Request& r) {
+    Database& db = *r.db;
+    const GameSpec& g = *r.game;
+    if (g.kind != GameKind::Reel)
+        throw Refusal{"Advance draws are sold for Vantoli only"};
+    json draws = json::array();
+    const std::int64_t first = saleRound(g, r.now);
+    for (int k = 0; k < kAdvanceDraws; ++k)
+        draws.push_back(nowText(clock_.roundEnd(g, first + k)));
+    return {{"status", true},
+            {"pellorin_advance_draw", draws},
+            {"usercredit", moneyJson(credit(db, r.user.id))}};
+}
+
+json Rounds::gameDraws(Request& r) {
+    Database& db = *r.db;
+    const GameSpec& g = *r.game;
+    const auto day = parseDate(r.need("dt"));
+    if (!day)
+        throw Refusal{"Invalid date"};
+    const std::string from = dateText(*day);
+    const std::string to = dateText(addDays(*day, 1));
+    json data = json::array();
+    db.query(
+        "SELECT draw_time, result, bonus FROM draws WHERE game_id = ? AND round <= ? AND "
+        "draw_time >= ? AND draw_time < ? ORDER BY round DESC",
+        [&](const Row& row) {
+            data.push_back({{"drawtime", row.text(0)},
+                            {"result", row.integer(1)},
+                            {"double_bonus", row.integer(2)}});
+        },
+        g.id, dueRound(g, r.now), from, to);
+    return {{"status", true}, {"data", data}};
+}
+
+}  // namespace velmora

@@ -1,0 +1,148 @@
+#include "store.hpp"
+
+#include "game_clock.hpp"
+#include "request.hpp"
+
+namespace velmora {
+
+Store::Store(std::string path, const GameClock& clock)
+    : path_(std::move(path)), clock_(clock), writer_(path_) {
+    migrate();
+    // Checkpoints are this store's own work, on a thread of their own.
+    writer_.exec("PRAGMA wal_autocheckpoint=0");
+}
+
+Store::~Store() = default;
+
+void Store::startCheckpoints() {
+    checkpointer_ = std::make_unique<Checkpointer>(path_, Checkpointer::Settings{});
+}
+
+Store::ReaderLease::ReaderLease(Store& store) : store_(store) {
+    {
+        std::lock_guard lock(store_.readersMutex_);
+        if (!store_.readers_.empty()) {
+            db_ = std::move(store_.readers_.back());
+            store_.readers_.pop_back();
+        }
+    }
+    if (!db_)
+        db_ = std::make_unique<Database>(store_.path_, Database::Mode::ReadOnly);
+}
+
+Store::ReaderLease::~ReaderLease() {
+    std::lock_guard lock(store_.readersMutex_);
+    store_.readers_.push_back(std::move(db_));
+}
+
+void Store::migrate() {
+    const auto version = writer_.scalar("PRAGMA user_version").value_or(0);
+    if (version < 1) {
+        Database::Transaction t(writer_);
+        writer_.exec(R"SQL(
+            CREATE TABLE users(
+                id INTEGER PRIMARY KEY,
+                name TEXT NOT NULL UNIQUE,
+                salt TEXT NOT NULL,
+                hash TEXT NOT NULL,
+                iterations INTEGER NOT NULL,
+                credit INTEGER NOT NULL CHECK (credit >= 0),
+                created_at TEXT NOT NULL);
+            CREATE TABLE sessions(
+                token_digest TEXT PRIMARY KEY,
+                user_id INTEGER NOT NULL REFERENCES users(id),
+                store_id TEXT NOT NULL,
+                expires_at INTEGER NOT NULL);
+            CREATE TABLE draws(
+                game_id INTEGER NOT NULL,
+                round INTEGER NOT NULL,
+                result INTEGER NOT NULL,
+                bonus INTEGER NOT NULL,
+                draw_time TEXT NOT NULL,
+                race TEXT,
+                PRIMARY KEY (game_id, round));
+            CREATE INDEX draws_time ON draws(game_id, draw_time);
+            CREATE TABLE tickets(
+                id INTEGER PRIMARY KEY,
+                unique_id TEXT NOT NULL UNIQUE,
+                user_id INTEGER NOT NULL REFERENCES users(id),
+                game_id INTEGER NOT NULL,
+                round INTEGER NOT NULL,
+                bets TEXT NOT NULL,
+                total INTEGER NOT NULL CHECK (total > 0),
+                start_credit INTEGER NOT NULL,
+                status TEXT NOT NULL,
+                win INTEGER NOT NULL DEFAULT 0,
+                claimed INTEGER NOT NULL DEFAULT 0,
+                auto_claim INTEGER NOT NULL,
+                drawn INTEGER NOT NULL DEFAULT 0,
+                bet_time TEXT NOT NULL,
+                draw_time TEXT NOT NULL,
+                settle_time TEXT NOT NULL DEFAULT '',
+                dev TEXT NOT NULL);
+            CREATE INDEX tickets_user ON tickets(user_id, game_id, bet_time);
+            CREATE INDEX tickets_round ON tickets(game_id, round, user_id);
+            CREATE TABLE ledger(
+                id INTEGER PRIMARY KEY,
+                user_id INTEGER NOT NULL REFERENCES users(id),
+                at TEXT NOT NULL,
+                source TEXT NOT NULL,
+                type TEXT NOT NULL,
+                amount INTEGER NOT NULL,
+                balance INTEGER NOT NULL,
+                ticket_id INTEGER);
+            CREATE INDEX ledger_user ON ledger(user_id, at);
+            PRAGMA user_version = 1;
+        )SQL");
+        t.commit();
+    }
+    if (version < 2) {
+        Database::Transaction t(writer_);
+        // The stakes of a user's live tickets per round, kept at every purchase and cancel, so
+        // that a reply does not add up every ticket of the round again. The history pages list
+        // a user's tickets newest first from their own index.
+        writer_.exec(R"SQL(
+            CREATE TABLE round_stakes(
+                user_id INTEGER NOT NULL REFERENCES users(id),
+                game_id INTEGER NOT NULL,
+                round INTEGER NOT NULL,
+                bets TEXT NOT NULL,
+                PRIMARY KEY (user_id, game_id, round)) WITHOUT ROWID;
+            CREATE INDEX tickets_user_newest ON tickets(user_id, game_id);
+        )SQL");
+        std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::vector<Cents>> sums;
+        writer_.query(
+            "SELECT user_id, game_id, round, bets FROM tickets WHERE status != 'CANCELLED'",
+            [&](const Row& row) {
+                auto& sum = sums[{row.integer(0), row.integer(1), row.integer(2)}];
+                const auto bets = betsFromText(row.text(3));
+                sum.resize(std::max(sum.size(), bets.size()), 0);
+                for (std::size_t i = 0; i < bets.size(); ++i)
+                    sum[i] += bets[i];
+            });
+        for (const auto& [key, sum] : sums) {
+            const auto& [user, game, round] = key;
+            writer_.run(
+                "INSERT INTO round_stakes(user_id, game_id, round, bets) VALUES (?, ?, ?, ?)", user,
+                game, round, betsToText(sum));
+        }
+        writer_.exec("PRAGMA user_version = 2");
+        t.commit();
+    }
+}
+
+Cents credit(Database& db, std::int64_t userId) {
+    return db.scalar("SELECT credit FROM users WHERE id = ?", userId).value_or(0);
+}
+
+void Store::changeCredit(std::int64_t userId, Cents delta, std::string_view source,
+                         std::string_view type, std::int64_t ticketId) {
+    writer_.run("UPDATE users SET credit = credit + ? WHERE id = ?", delta, userId);
+    writer_.run(
+        "INSERT INTO ledger(user_id, at, source, type, amount, balance, ticket_id) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        userId, nowText(clock_.now()), source, type, delta, credit(writer_, userId),
+        ticketId == 0 ? SqlValue(nullptr) : SqlValue(ticketId));
+}
+
+}  // namespace velmora
