@@ -39,7 +39,7 @@ struct Args {
     int serverThreads = 4;
     double rate = 12;       // requests per second per terminal; 0: as fast as replies come
     int loginEvery = 240;   // a terminal logs in again after this many requests; 0: never
-    double loginRate = 50;  // logins started per second in the ramp; 0: all at once
+    double loginRate = 30;  // logins started per second in the ramp; 0: all at once
     int referenceSeconds = 10;
     int windowSeconds = 0;  // 0: a tenth of the run, at least 5 s
     int timeoutMs = 10000;  // the client's own time limit for a reply

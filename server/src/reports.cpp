@@ -48,14 +48,16 @@ struct Takings {
 };
 
 // Stakes, wins and paid wins of the user's tickets of one game bought between two dates
-// (YYYY-MM-DD, both included); cancelled tickets do not count.
+// (YYYY-MM-DD, both included); cancelled tickets do not count. Date ranges are ranges of the
+// time texts themselves (every text of a day lies between "YYYY-MM-DD" and "YYYY-MM-DD~"), so
+// that an index on the time serves them, in its order, without reading every row.
 Takings takingsOf(Database& db, std::int64_t userId, int gameId, const std::string& from,
                   const std::string& to) {
     Takings s;
     db.query(
         "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(win), 0), COALESCE(SUM(claimed), 0) "
-        "FROM tickets WHERE user_id = ? AND game_id = ? AND status != 'CANCELLED' AND "
-        "substr(bet_time, 1, 10) BETWEEN ? AND ?",
+        "FROM tickets WHERE user_id = ?1 AND game_id = ?2 AND status != 'CANCELLED' AND "
+        "bet_time >= ?3 AND bet_time < ?4 || '~'",
         [&](const Row& row) {
             s = {row.integer(0), row.integer(1), row.integer(2)};
         },
@@ -81,7 +83,7 @@ json Reports::gameSummary(Request& r) {
         to = "9999-99-99";
     }
     const std::string where =
-        " WHERE t.user_id = ?1 AND t.game_id = ?2 AND substr(t.bet_time, 1, 10) BETWEEN ?3 AND ?4" +
+        " WHERE t.user_id = ?1 AND t.game_id = ?2 AND t.bet_time >= ?3 AND t.bet_time < ?4 || '~'" +
         std::string(unclaimed == 2 ? " AND t.drawn = 1 AND t.status = 'PENDING' AND t.win > 0"
                                    : "");
     const std::string filter =
@@ -96,7 +98,7 @@ json Reports::gameSummary(Request& r) {
     db.query(
         "SELECT t.unique_id, t.round, t.total, t.win, t.drawn, d.result, d.bonus, t.draw_time, "
         "t.bet_time, t.start_credit, t.status, t.claimed" +
-            filter + " ORDER BY t.id DESC LIMIT ?5 OFFSET ?6",
+            filter + " ORDER BY t.bet_time DESC, t.id DESC LIMIT ?5 OFFSET ?6",
         [&](const Row& row) {
             const bool drawn = row.integer(4) != 0 && !row.isNull(5);
             const Cents total = row.integer(2);
@@ -218,14 +220,14 @@ json Reports::transactions(Request& r) {
         from = "0000-00-00";
     if (to.empty())
         to = "9999-99-99";
-    const char* filter = " FROM ledger WHERE user_id = ?1 AND substr(at, 1, 10) BETWEEN ?2 AND ?3";
+    const char* filter = " FROM ledger WHERE user_id = ?1 AND at >= ?2 AND at < ?3 || '~'";
     const std::int64_t rows =
         db.scalar(std::string("SELECT COUNT(*)") + filter, r.user.id, from, to).value_or(0);
     json at = json::array(), source = json::array(), type = json::array(), amount = json::array(),
          balance = json::array();
     db.query(
         std::string("SELECT at, source, type, amount, balance") + filter +
-            " ORDER BY id DESC LIMIT ?4 OFFSET ?5",
+            " ORDER BY at DESC, id DESC LIMIT ?4 OFFSET ?5",
         [&](const Row& row) {
             at.push_back(row.text(0));
             source.push_back(row.text(1));

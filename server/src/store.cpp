@@ -129,6 +129,13 @@ void Store::migrate() {
         writer_.exec("PRAGMA user_version = 2");
         t.commit();
     }
+    if (version < 3) {
+        // Every login clears the expired sessions: without an index that reads them all.
+        Database::Transaction t(writer_);
+        writer_.exec(
+            "CREATE INDEX sessions_expiry ON sessions(expires_at); PRAGMA user_version = 3;");
+        t.commit();
+    }
 }
 
 Cents credit(Database& db, std::int64_t userId) {
