@@ -171,7 +171,11 @@ struct Failures {
 struct Sample {
     std::size_t window;
     double ms;
+    int step;  // which request of a terminal's round (kSteps)
 };
+
+constexpr const char* kSteps[] = {"updatetime", "startgame", "playbet",
+                                  "printbet",   "drawbet",   "gamesummary"};
 
 struct Window {
     std::vector<double> latencies;
@@ -362,7 +366,7 @@ int main(int argc, char** argv) {
                 }
                 try {
                     const HttpReply reply = c.post(path, body);
-                    mine.push_back({window, msSince(start)});
+                    mine.push_back({window, msSince(start), static_cast<int>(step)});
                     if (reply.status != 200) {
                         if (failures.httpErrors++ < 3)
                             std::fprintf(stderr, "%s: HTTP %d\n", path.c_str(), reply.status);
@@ -440,6 +444,14 @@ int main(int argc, char** argv) {
         "%ld HTTP errors\n",
         failures.timeouts.load(), args.timeoutMs, failures.closed.load(), failures.refused.load(),
         failures.httpErrors.load());
+    for (int step = 0; step < 6; ++step) {
+        std::vector<double> l;
+        for (const Sample& s : samples) {
+            if (s.step == step)
+                l.push_back(s.ms);
+        }
+        report(kSteps[step], l);
+    }
     std::vector<double> referenceCopy = reference;
     report("reference", reference);
     report("all", everything);
