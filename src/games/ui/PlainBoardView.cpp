@@ -1,7 +1,6 @@
 #include "games/ui/PlainBoardView.h"
 
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <algorithm>
 
 #include "app/GameRoundStatusModel.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/ClaimBoxItem.h"
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
+#include "games/ui/ItemBindings.h"
 #include "games/ui/PositionItem.h"
 #include "games/ui/RoundStatusView.h"
 #include "ui/ButtonItem.h"
@@ -55,46 +55,6 @@ PanelItem* makePanel(const QRectF& rect, QGraphicsItem* parent, const QString& n
 void captionAt(QGraphicsItem* parent, const QRectF& rect, const QString& text,
                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     addCaption(parent, rect, text, theme::kLabelSize, alignment);
-}
-
-// Fades an item in or out over the LOOK's banner time; hidden at the end of a fade out.
-void fade(QGraphicsObject* item, bool in, int ms = 250) {
-    auto* animation = new QPropertyAnimation(item, "opacity", item);
-    animation->setDuration(ms);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(item->isVisible() ? item->opacity() : 0.0);
-    animation->setEndValue(in ? 1.0 : 0.0);
-    if (in) {
-        item->setOpacity(animation->startValue().toReal());
-        item->setVisible(true);
-    } else {
-        QObject::connect(animation, &QPropertyAnimation::finished, item,
-                         [item] { item->setVisible(false); });
-    }
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-// A control whose visibility follows a model's.
-void follow(QGraphicsObject* item, Visibility& shown) {
-    item->setVisible(shown.isShown());
-    QObject::connect(&shown, &Visibility::shownChanged, item,
-                     [item](bool visible) { item->setVisible(visible); });
-}
-
-// The wheel's and the reel's commands have no active look of their own: they act whenever they
-// are armed. Their button binds to a plain Action that mirrors the command, so it is lit while it
-// answers.
-Action* mirrorOf(BoardCommand& command, QObject* owner) {
-    auto* mirror = new Action(owner);
-    auto track = [mirror, target = &command](bool armed) {
-        if (armed)
-            mirror->arm([target] { target->press(); });
-        else
-            mirror->disarm();
-    };
-    QObject::connect(&command, &Action::armedChanged, mirror, track);
-    track(command.isArmed());
-    return mirror;
 }
 
 QString bannerText(BannerState state, const QString& line) {
@@ -261,9 +221,9 @@ void PlainBoardView::buildPlayControls(const GameProfile& profile) {
         button->setObjectName(QStringLiteral("group ") % profile.groups.at(i).name);
         // The first two groups are shown and hidden with betting where the game says so.
         if (i == 0)
-            follow(button, board.oddCommand().shown);
+            followShown(button, board.oddCommand().shown);
         else if (i == 1)
-            follow(button, board.evenCommand().shown);
+            followShown(button, board.evenCommand().shown);
         m_groups.append(button);
     }
 
@@ -377,14 +337,14 @@ void PlainBoardView::buildCommands(const GameProfile& profile) {
                            ButtonItem::Kind::Secondary, area);
         button->setPos(kPad + i * (width + 12), 12);
         button->setObjectName(command.name);
-        follow(button, command.command.shown);
+        followShown(button, command.command.shown);
         *command.slot = button;
     }
     m_bet = new ButtonItem(bound(board.betCommand()), QStringLiteral("BET"),
                            QSizeF(inner, kButtonHeight), ButtonItem::Kind::Main, area);
     m_bet->setPos(kPad, 68);
     m_bet->setObjectName(QStringLiteral("bet"));
-    follow(m_bet, board.betCommand().shown);
+    followShown(m_bet, board.betCommand().shown);
 }
 
 void PlainBoardView::buildSettings(const GameProfile& profile) {
@@ -435,7 +395,7 @@ void PlainBoardView::buildOverlays() {
     amount->setObjectName(QStringLiteral("winAmount"));
     m_winPopup->setVisible(m_round.winPopup().isShown());
     connect(&m_round.winPopup(), &Visibility::shownChanged, m_winPopup,
-            [popup = m_winPopup](bool shown) { fade(popup, shown, shown ? 200 : 150); });
+            [popup = m_winPopup](bool shown) { fadeItem(popup, shown, shown ? 200 : 150); });
 
     // The reel's claim pop-up: the points a claim paid out, for a moment after its reply.
     if (m_round.profile().screen == Screen::ReelGame) {
@@ -458,7 +418,7 @@ void PlainBoardView::buildOverlays() {
         claimAmount->setObjectName(QStringLiteral("claimAmount"));
         m_claimPopup->setVisible(operations.claimPopup().isShown());
         connect(&operations.claimPopup(), &Visibility::shownChanged, m_claimPopup,
-                [popup = m_claimPopup](bool shown) { fade(popup, shown, shown ? 200 : 150); });
+                [popup = m_claimPopup](bool shown) { fadeItem(popup, shown, shown ? 200 : 150); });
     }
 
     // The message box: one text for a moment, then it fades.
@@ -477,7 +437,7 @@ void PlainBoardView::buildOverlays() {
     m_messageBoxHold.setSingleShot(true);
     m_messageBoxHold.setInterval(kMessageBoxHoldMs);
     connect(&m_messageBoxHold, &QTimer::timeout, m_messageBox,
-            [box = m_messageBox] { fade(box, false); });
+            [box = m_messageBox] { fadeItem(box, false); });
     connect(&messages.box, &MessageBox::shown, this, &PlainBoardView::showMessageBox);
 
     // The game's entry banner (the reel's rules in a line), for the moment the round shows it.
@@ -494,7 +454,7 @@ void PlainBoardView::buildOverlays() {
     bannerText->bind(&m_round.entryBanner());
     m_entryBanner->setVisible(!m_round.entryBanner().text().isEmpty());
     connect(&m_round.entryBanner(), &TextValue::textChanged, m_entryBanner,
-            [banner = m_entryBanner](const QString& text) { fade(banner, !text.isEmpty()); });
+            [banner = m_entryBanner](const QString& text) { fadeItem(banner, !text.isEmpty()); });
 
     // The wheel's insufficient-balance pop-up with its OK button.
     const QSizeF lowSize(440, 184);

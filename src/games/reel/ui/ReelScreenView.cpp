@@ -1,7 +1,6 @@
 #include "games/reel/ui/ReelScreenView.h"
 
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <cmath>
 
 #include "app/GameScreenModel.h"
@@ -19,6 +18,7 @@
 #include "games/reel/ui/ReelWindowItem.h"
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
+#include "games/ui/ItemBindings.h"
 #include "games/ui/SettingsPageItem.h"
 #include "pages/InfoPages.h"
 #include "ui/ArtworkItem.h"
@@ -57,43 +57,6 @@ LabelItem* figureAt(QGraphicsItem* parent, const QRectF& rect, const QString& ca
     label->bind(&value);
     label->setObjectName(name);
     return label;
-}
-
-void follow(QGraphicsItem* item, Visibility& shown) {
-    item->setVisible(shown.isShown());
-    QObject::connect(&shown, &Visibility::shownChanged, item->toGraphicsObject(),
-                     [item](bool visible) { item->setVisible(visible); });
-}
-
-void fade(QGraphicsObject* item, bool in, int ms) {
-    auto* animation = new QPropertyAnimation(item, "opacity", item);
-    animation->setDuration(ms);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(item->isVisible() ? item->opacity() : 0.0);
-    animation->setEndValue(in ? 1.0 : 0.0);
-    if (in) {
-        item->setOpacity(animation->startValue().toReal());
-        item->setVisible(true);
-    } else {
-        QObject::connect(animation, &QPropertyAnimation::finished, item,
-                         [item] { item->setVisible(false); });
-    }
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-// The reel's commands act whenever they are armed: the button binds to a plain Action that
-// mirrors the command, so it is lit while it answers.
-Action* mirrorOf(Action& command, QObject* owner) {
-    auto* mirror = new Action(owner);
-    auto track = [mirror, target = &command](bool armed) {
-        if (armed)
-            mirror->arm([target] { target->press(); });
-        else
-            mirror->disarm();
-    };
-    QObject::connect(&command, &Action::armedChanged, mirror, track);
-    track(command.isArmed());
-    return mirror;
 }
 
 // The win details panel's contents: the drawn picture, its number and the bonus.
@@ -333,7 +296,7 @@ void ReelScreenView::buildBoard(GameScreenModel& screen) {
         group->setPos(kMiddle + i * 116, y);
         group->setObjectName(profile.groups.at(i).name.toUpper());
         if (i < 2)
-            follow(group, groupShown[i]->shown);
+            followShown(group, groupShown[i]->shown);
     }
     auto* brush = new ButtonItem(&board.brush(), QStringLiteral("BRUSH"), QSizeF(120, 48),
                                  ButtonItem::Kind::Secondary, this);
@@ -363,7 +326,7 @@ void ReelScreenView::buildBoard(GameScreenModel& screen) {
                                       QSizeF(108, 56), ButtonItem::Kind::Secondary, this);
         button->setPos(kMiddle + i * 116, y);
         button->setObjectName(commands[i].text);
-        follow(button, commands[i].command.shown);
+        followShown(button, commands[i].command.shown);
     }
     auto* advance =
         new ButtonItem(&m_game.advanceDraws().advanceButton(), QStringLiteral("ADVANCE"),
@@ -374,7 +337,7 @@ void ReelScreenView::buildBoard(GameScreenModel& screen) {
                                QSizeF(kMiddleWidth - 480, 56), ButtonItem::Kind::Main, this);
     bet->setPos(kMiddle + 480, y);
     bet->setObjectName(QStringLiteral("BET"));
-    follow(bet, board.betCommand().shown);
+    followShown(bet, board.betCommand().shown);
 
     // The on-screen toggles.
     GameSettings& settings = round.settings();
@@ -426,7 +389,7 @@ void ReelScreenView::buildOverlays(GameScreenModel&) {
     rulesText->setObjectName(QStringLiteral("rulesText"));
     rules->setVisible(!round.entryBanner().text().isEmpty());
     connect(&round.entryBanner(), &TextValue::textChanged, rules,
-            [rules](const QString& text) { fade(rules, !text.isEmpty(), 200); });
+            [rules](const QString& text) { fadeItem(rules, !text.isEmpty(), 200); });
 
     // The win pop-up.
     m_winPopup =
@@ -441,7 +404,7 @@ void ReelScreenView::buildOverlays(GameScreenModel&) {
     winAmount->setObjectName(QStringLiteral("winAmount"));
     m_winPopup->setVisible(round.winPopup().isShown());
     connect(&round.winPopup(), &Visibility::shownChanged, m_winPopup,
-            [popup = m_winPopup](bool shown) { fade(popup, shown, shown ? 200 : 150); });
+            [popup = m_winPopup](bool shown) { fadeItem(popup, shown, shown ? 200 : 150); });
 
     // The claim pop-up: the points a claim paid out, for a moment after its reply.
     TicketOperations& operations = shell.ticketOperations(round.profile().screen);
@@ -458,7 +421,7 @@ void ReelScreenView::buildOverlays(GameScreenModel&) {
     claimAmount->setObjectName(QStringLiteral("claimAmount"));
     claimPopup->setVisible(operations.claimPopup().isShown());
     connect(&operations.claimPopup(), &Visibility::shownChanged, claimPopup,
-            [claimPopup](bool shown) { fade(claimPopup, shown, shown ? 200 : 150); });
+            [claimPopup](bool shown) { fadeItem(claimPopup, shown, shown ? 200 : 150); });
 
     // The low-balance pop-up.
     auto* low = new PanelItem(QRectF(0, 0, 440, 220), this);

@@ -1,0 +1,42 @@
+#include "games/ui/ItemBindings.h"
+
+#include <QPropertyAnimation>
+
+namespace velmora {
+
+void fadeItem(QGraphicsObject* item, bool in, int ms) {
+    auto* animation = new QPropertyAnimation(item, "opacity", item);
+    animation->setDuration(ms);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(item->isVisible() ? item->opacity() : 0.0);
+    animation->setEndValue(in ? 1.0 : 0.0);
+    if (in) {
+        item->setOpacity(animation->startValue().toReal());
+        item->setVisible(true);
+    } else {
+        QObject::connect(animation, &QPropertyAnimation::finished, item,
+                         [item] { item->setVisible(false); });
+    }
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void followShown(QGraphicsObject* item, Visibility& shown) {
+    item->setVisible(shown.isShown());
+    QObject::connect(&shown, &Visibility::shownChanged, item,
+                     [item](bool visible) { item->setVisible(visible); });
+}
+
+Action* mirrorOf(Action& command, QObject* owner) {
+    auto* mirror = new Action(owner);
+    auto track = [mirror, target = &command](bool armed) {
+        if (armed)
+            mirror->arm([target] { target->press(); });
+        else
+            mirror->disarm();
+    };
+    QObject::connect(&command, &Action::armedChanged, mirror, track);
+    track(command.isArmed());
+    return mirror;
+}
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QGraphicsObject>
+
+#include "base/Controls.h"
+
+namespace velmora {
+
+// Small bindings of a game screen's items to their models, shared by the games' views.
+
+// Fades an item in or out over the LOOK's banner time; hidden at the end of a fade out.
+void fadeItem(QGraphicsObject* item, bool in, int ms = 250);
+
+// An item whose visibility follows a model's.
+void followShown(QGraphicsObject* item, Visibility& shown);
+
+// A button for a command that has no active look of its own and acts whenever it is armed: the
+// button binds to a plain Action that mirrors the command, so it is lit while it answers.
+Action* mirrorOf(Action& command, QObject* owner);
+
+}  // namespace velmora
