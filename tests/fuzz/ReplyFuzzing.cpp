@@ -8,6 +8,8 @@
 #include "app/ChangePasswordModel.h"
 #include "engine/ClaimBox.h"
 #include "engine/TicketOperations.h"
+#include "games/reel/AdvanceDrawsPage.h"
+#include "games/reel/ReelGame.h"
 #include "net/Reply.h"
 
 namespace velmora::fuzz {
@@ -285,6 +287,19 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
             replyToLast(f, kPlayBet, reply);
             break;
         }
+        case Target::AdvanceList: {
+            // The list's reply, then the next twenty draws of it priced and bought.
+            reachGameWithForty(f, Screen::ReelGame, 60);
+            reel::AdvanceDrawsPage& page = f.shell->reelGame().advanceDraws();
+            page.advanceButton().press();
+            replyToLast(f, QStringLiteral("/game/advancedraw"), reply);
+            for (const reel::AdvanceDrawsPage::Row& row : page.rows())
+                require(row.timeText.size() <= 8, "a row's time is longer than its two parts");
+            page.quickPick(4).press();
+            page.advancePricing().press();
+            f.board(Screen::ReelGame).betCommand().press();
+            break;
+        }
         case Target::DrawResult:
             reachGameWithForty(f, game, profile.roundSeconds - 30);
             f.runTo(game, 5);
@@ -446,6 +461,7 @@ QList<TargetInfo> shellTargets() {
 QList<TargetInfo> roundTargets() {
     return {{Target::Purchase, "purchase", 6},  // 3 to 5: bought as betting closes
             {Target::AdvancePurchase, "advance chain link", 3},
+            {Target::AdvanceList, "advance draw list", 1},
             {Target::DrawResult, "draw result", 3},
             {Target::LateDrawResult, "late draw result", 3},
             {Target::TimeSync, "time sync", 3}};
@@ -463,6 +479,8 @@ void runReply(Target target, int gameIndex, const QByteArray& body) {
     const Screen other = gameAt(gameIndex + 1);
     g_body = body;
     ShellFixture f;
+    // The reel presents its own draw, as in the terminal.
+    f.shell->reelGame();
     const QString reply = QString::fromUtf8(body);
     switch (target) {
         case Target::Login:
@@ -566,6 +584,18 @@ QList<QByteArray> seedReplies(Target target, int gameIndex) {
         }
         case Target::Purchase:
             return purchaseSeeds(game);
+        case Target::AdvanceList: {
+            const QJsonArray draws{QStringLiteral("2026-03-05 10:27:00"),
+                                   QStringLiteral("2026-03-05 10:32:00 PM"),
+                                   QStringLiteral("2026-03-05 10:37")};
+            return {text(object({{QStringLiteral("status"), true},
+                                 {QStringLiteral("pellorin_advance_draw"), draws},
+                                 {QStringLiteral("usercredit"), 1000}})),
+                    text(object({{QStringLiteral("status"), true},
+                                 {QStringLiteral("pellorin_advance_draw"), QJsonArray{}},
+                                 {QStringLiteral("usercredit"), QStringLiteral("12.5")}})),
+                    text(refusal(QStringLiteral("msg"), QStringLiteral("No draws")))};
+        }
         case Target::AdvancePurchase:
             return {text(ticketReply(QStringLiteral("A-9"), 780)),
                     text(refusal(QStringLiteral("msg"), QStringLiteral("Draw closed"))),

@@ -31,8 +31,9 @@ enum class Target {
     Reprint,
     Cancel,
     ClaimAll,
+    AdvanceList,  // reel only: the draws on sale, then the chain bought from them
 };
-inline constexpr int kTargetCount = 14;
+inline constexpr int kTargetCount = 15;
 
 // A group of targets that one test runs.
 struct TargetInfo {
