@@ -11,6 +11,7 @@
 #include "engine/TicketOperations.h"
 #include "games/horserace/HorseHistory.h"
 #include "games/horserace/HorseRace.h"
+#include "games/horserace/StakeChips.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -95,6 +96,8 @@ private slots:
     void infoButtonFollowsBetting();
     void bonusTexts_data();
     void bonusTexts();
+    void stakePiles_data();
+    void stakePiles();
 };
 
 void TestHorseRace::aWholeRace() {
@@ -369,6 +372,25 @@ void TestHorseRace::bonusTexts() {
     const GameProfile& profile = *GameProfile::forScreen(kHorse);
     QCOMPARE(lastWinnerBonusText(profile, bonus), lastWinner);
     QCOMPARE(profile.formatBonus(bonus), history);
+}
+
+void TestHorseRace::stakePiles_data() {
+    QTest::addColumn<int>("hundredths");
+    QTest::addColumn<QList<int>>("chips");
+    QTest::newRow("nothing") << 0 << QList<int>{};
+    QTest::newRow("below the smallest chip") << 750 << QList<int>{};
+    QTest::newRow("one chip") << 1000 << QList<int>{10};
+    QTest::newRow("largest first") << 156000 << QList<int>{1000, 500, 50, 10};
+    QTest::newRow("twenty and ten") << 3000 << QList<int>{20, 10};
+    QTest::newRow("a full position, six chips shown")
+        << 1000000 << QList<int>{1000, 1000, 1000, 1000, 1000, 1000};
+}
+
+void TestHorseRace::stakePiles() {
+    QFETCH(int, hundredths);
+    QFETCH(QList<int>, chips);
+    const GameProfile& profile = *GameProfile::forScreen(kHorse);
+    QCOMPARE(stakeChips(Points::fromHundredths(hundredths), profile.chipValues), chips);
 }
 
 QTEST_GUILESS_MAIN(TestHorseRace)

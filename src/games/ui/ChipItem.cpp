@@ -96,7 +96,7 @@ void ChipItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         }
     }
     if (m_artwork.isEmpty())
-        paintDrawnChip(painter, chip);
+        paintDrawnChip(painter, m_value, chip);
     else
         paintArtwork(painter, m_artwork, QString(), chip);
     if (selected) {
@@ -106,9 +106,17 @@ void ChipItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     }
 }
 
-void ChipItem::paintDrawnChip(QPainter* painter, const QRectF& rect) const {
+void ChipItem::paintChip(QPainter* painter, int value, const QRectF& rect) {
+    const QString artwork = artworkFile(value);
+    if (artwork.isEmpty())
+        paintDrawnChip(painter, value, rect);
+    else
+        paintArtwork(painter, artwork, QString(), rect);
+}
+
+void ChipItem::paintDrawnChip(QPainter* painter, int value, const QRectF& rect) {
     // Drawn like the artwork: rim, face with eight edge marks, inner ring, value.
-    const ChipColours colours = coloursOf(m_value);
+    const ChipColours colours = coloursOf(value);
     const qreal unit = rect.width() / 100.0;
     const QPointF centre = rect.center();
     painter->setPen(Qt::NoPen);
@@ -128,7 +136,7 @@ void ChipItem::paintDrawnChip(QPainter* painter, const QRectF& rect) const {
     painter->setBrush(colours.face);
     painter->setPen(QPen(colours.rim, 3 * unit));
     painter->drawEllipse(centre, 31 * unit, 31 * unit);
-    const QString text = QString::number(m_value);
+    const QString text = QString::number(value);
     const qreal size = text.size() <= 1 ? 40 : text.size() == 2 ? 34 : text.size() == 3 ? 26 : 20;
     painter->setPen(colours.ink);
     painter->setFont(theme::uiFont(qMax(1, int(size * unit)), QFont::Bold));

@@ -19,6 +19,8 @@ public:
     bool isSelected() const;
     // The artwork file of a chip value, or empty when none is drawn for it.
     static QString artworkFile(int value);
+    // A chip of this value into a rectangle: its artwork, or drawn in its value's colours.
+    static void paintChip(QPainter* painter, int value, const QRectF& rect);
 
     // The selection glow reaches past the chip; the hit area stays the chip's.
     QRectF boundingRect() const override;
@@ -27,7 +29,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    void paintDrawnChip(QPainter* painter, const QRectF& rect) const;
+    static void paintDrawnChip(QPainter* painter, int value, const QRectF& rect);
 
     int m_value;
     QString m_artwork;

@@ -17,6 +17,7 @@
 #include "engine/ui/ClaimBoxItem.h"
 #include "games/horserace/HorseHistory.h"
 #include "games/horserace/HorseRace.h"
+#include "games/horserace/StakeChips.h"
 #include "games/horserace/ui/HorseArt.h"
 #include "games/horserace/ui/RaceViewItem.h"
 #include "games/ui/BoardButtonItem.h"
@@ -198,8 +199,17 @@ public:
         painter->setFont(theme::uiFont(13, QFont::Black));
         painter->drawText(QRectF(face.left() + 4, face.top() + 86, face.width() - 8, 18),
                           Qt::AlignCenter, horseName(m_horse));
-        const QRectF pill(face.left() + 12, face.bottom() - 36, face.width() - 24, 28);
+        QRectF pill(face.left() + 12, face.bottom() - 36, face.width() - 24, 28);
         const QString stake = m_control.stake.text();
+        const QList<int> chips = stakeChips(m_race.round().board().positions().at(m_horse).value,
+                                            m_race.round().profile().chipValues);
+        if (!chips.isEmpty()) {
+            // The pile of chips at the left, the stake beside it.
+            for (int i = 0; i < chips.size(); ++i)
+                ChipItem::paintChip(painter, chips.at(i),
+                                    QRectF(face.left() + 8, face.bottom() - 34 - i * 4, 28, 28));
+            pill.setLeft(face.left() + 42);
+        }
         if (!stake.isEmpty()) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(theme::gold());
