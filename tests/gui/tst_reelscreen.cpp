@@ -10,12 +10,12 @@
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "engine/GameSettings.h"
-#include "games/ui/SettingsPageItem.h"
 #include "games/reel/ReelGame.h"
 #include "games/reel/ui/AdvanceDrawsPageItem.h"
 #include "games/reel/ui/ReelPictureItem.h"
 #include "games/reel/ui/ReelScreenView.h"
 #include "games/reel/ui/ReelWindowItem.h"
+#include "games/ui/SettingsPageItem.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
@@ -151,6 +151,9 @@ void TestReelScreen::pageButtonsAndSettingsFollowBetting() {
     QVERIFY(!settings->isVisible());
     for (const QString& name : names)
         QVERIFY2(!f.view->button(name)->isArmed(), qPrintable(name));
+    // The second close button answers whatever the round.
+    f.click(QStringLiteral("EXIT"));
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
 }
 
 void TestReelScreen::terminalDrawsTheReelsDraw() {

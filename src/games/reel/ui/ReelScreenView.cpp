@@ -184,7 +184,7 @@ LabelItem* ReelScreenView::label(const QString& name) const {
     return descendant<LabelItem>(this, name);
 }
 
-void ReelScreenView::buildLeft(GameScreenModel&) {
+void ReelScreenView::buildLeft(GameScreenModel& screen) {
     GameRound& round = m_game.round();
     Shell& shell = round.shell();
     const Screen game = round.profile().screen;
@@ -222,6 +222,8 @@ void ReelScreenView::buildLeft(GameScreenModel&) {
         {pages.reelResultButton(), QStringLiteral("RESULTS")},
         {pages.reelResultButton(), QStringLiteral("DRAWS")},
         {settings.settingsButton(), QStringLiteral("SETTINGS")},
+        // The reel's second close button beside the header's: both leave for the lobby.
+        {screen.close(), QStringLiteral("EXIT")},
     };
     auto* pagePanel =
         panelAt(this, QRectF(kLeft, kTop + 376, 536, 128), QStringLiteral("pagePanel"));
