@@ -14,6 +14,7 @@
 #include "base/GameProfile.h"
 #include "platform/qt/QtPrintService.h"
 #include "tickets/PrinterNotice.h"
+#include "tickets/ReportLayout.h"
 #include "tickets/TicketPrinter.h"
 
 using namespace velmora;
@@ -121,6 +122,7 @@ private slots:
     void ticketToPdfFolder_data();
     void ticketToPdfFolder();
     void everyPrintGetsItsOwnFile();
+    void reportsReadBackLineByLine();
     void noPrinterPrintsNothing_data();
     void noPrinterPrintsNothing();
     void ticketThroughCups();
@@ -253,6 +255,101 @@ void TestPrinting::everyPrintGetsItsOwnFile() {
                     .printed);
     }
     QCOMPARE(pdfFiles(folder).size(), 3);
+}
+
+// The two reports through the print path into a PDF folder, read back line by line; the
+// all-games report's columns at its five tab stops from the body's left end at 20.
+void TestPrinting::reportsReadBackLineByLine() {
+    const QString folder = m_work.filePath(QStringLiteral("reports"));
+    QtPrintService service(QString(), folder);
+    TicketPrinter printer(service);
+    const SalesReport sales{QStringLiteral("05/03/2013 00:00:00"),
+                            QStringLiteral("05/03/2013 23:59:59"),
+                            Points::fromHundredths(12050),
+                            Points::whole(60),
+                            Points::whole(45),
+                            Points::fromHundredths(603),
+                            Points::whole(250)};
+    QVERIFY(printer
+                .printDrawing(ReportLayout::salesReport(GameProfile::wheel(),
+                                                        QStringLiteral("Shop 7"), sales))
+                .printed);
+    GamesReport games;
+    games.fromDate = QStringLiteral("01-03-2013");
+    games.toDate = QStringLiteral("31-03-2013");
+    const QList<std::pair<QString, int>> plays{{QStringLiteral("Rotavo Pro"), 740},
+                                               {QStringLiteral("Horse Race"), 30000},
+                                               {QStringLiteral("Vantoli"), 5000}};
+    int serial = 0;
+    for (const auto& [name, play] : plays) {
+        GameReportRow row;
+        row.serial = ++serial;
+        row.name = name.toUpper();
+        row.shortCode = ReportLayout::shortNameOf(name);
+        row.play = Points::fromHundredths(play);
+        row.win = Points::whole(10);
+        row.cash = Points::fromHundredths(play);
+        row.commission = Points::whole(1);
+        row.ntp = Points::fromHundredths(play) - Points::whole(11);
+        games.rows.append(row);
+        games.totals.play += row.play;
+        games.totals.win += row.win;
+        games.totals.cash += row.cash;
+        games.totals.commission += row.commission;
+        games.totals.ntp += row.ntp;
+    }
+    QVERIFY(printer.printDrawing(ReportLayout::allGamesReport(QStringLiteral("Shop 7"), games))
+                .printed);
+
+    const QStringList files = pdfFiles(folder);
+    QCOMPARE(files.size(), 2);
+    const auto linesOf = [&folder](const QString& file) {
+        const Run text =
+            run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QDir(folder).filePath(file), QStringLiteral("-")});
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(text.out).split(QLatin1Char('\n'))) {
+            if (!line.simplified().isEmpty())
+                lines.append(line.simplified());
+        }
+        return lines;
+    };
+    QCOMPARE(
+        linesOf(files.at(0)),
+        (QStringList{
+            QStringLiteral("For Amusement Only"), QStringLiteral("VELMORA"),
+            QStringLiteral("RETAILER SALE REPORT"), QStringLiteral("Retailer Name : Shop 7"),
+            QStringLiteral("From Date : 05/03/2013 00:00:00"),
+            QStringLiteral("To Date : 05/03/2013 23:59:59"), QStringLiteral("Sale Point : 120.5"),
+            QStringLiteral("Win Point : 60"), QStringLiteral("Claim Point : 45"),
+            QStringLiteral("Commi Point : 6.03"), QStringLiteral("NTP Point :250")}));
+    QCOMPARE(linesOf(files.at(1)),
+             (QStringList{QStringLiteral("VELMORA"), QStringLiteral("For Amusement Only"),
+                          QStringLiteral("User : Shop 7"), QStringLiteral("From Date: 01-03-2013"),
+                          QStringLiteral("To Date : 31-03-2013"), QStringLiteral("RP HR VT TOT"),
+                          QStringLiteral("Play 7 300 50 357.4"), QStringLiteral("Win 10 10 10 30"),
+                          QStringLiteral("Cash 7 300 50 357.4"), QStringLiteral("Comm 1 1 1 3"),
+                          QStringLiteral("NTP -4 289 39 324.4")}));
+
+    const QList<PlacedText> placed = placedTexts(QDir(folder).filePath(files.at(1)));
+    qreal playTop = -1;
+    for (const PlacedText& piece : placed) {
+        if (piece.text == QStringLiteral("Play"))
+            playTop = piece.top;
+    }
+    QVERIFY2(playTop >= 0, "the Play line was not found");
+    QList<qreal> columns;
+    for (const PlacedText& piece : placed) {
+        if (qAbs(piece.top - playTop) < 0.5)
+            columns.append(piece.left);
+    }
+    std::sort(columns.begin(), columns.end());
+    // "Play" reaches past the first stop, so its figures start at the second one.
+    const QList<qreal> stops{20, 51, 81, 111, 141};
+    QCOMPARE(columns.size(), stops.size());
+    for (int i = 1; i < stops.size(); ++i)
+        QVERIFY2(qAbs(columns.at(i) - stops.at(i)) <= 0.5,
+                 qPrintable(QStringLiteral("column %1 at %2").arg(i).arg(columns.at(i))));
 }
 
 void TestPrinting::noPrinterPrintsNothing_data() {
