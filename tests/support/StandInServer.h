@@ -81,6 +81,10 @@ public:
     QString certificate() const {
         return m_certificate;
     }
+    // The server's database, for a test that checks the server's own books.
+    QString databasePath() const {
+        return m_dir.filePath(QStringLiteral("server.db"));
+    }
 
 private:
     QTemporaryDir m_dir;
