@@ -22,6 +22,7 @@
 #include "games/horserace/ui/RaceViewItem.h"
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
+#include "games/ui/ItemBindings.h"
 #include "games/ui/SettingsPageItem.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
@@ -521,13 +522,14 @@ void HorseRaceScreenView::buildControls() {
         ButtonItem** slot;
     };
     ButtonItem* unused = nullptr;
+    ButtonItem* bet = nullptr;
     const Command commands[] = {
         {&board.doubleCommand(), QStringLiteral("DOUBLE"), 112, ButtonItem::Kind::Secondary,
          &unused},
         {&board.clearCommand(), QStringLiteral("CLEAR"), 104, ButtonItem::Kind::Secondary, &unused},
         {&board.repeatCommand(), QStringLiteral("REPEAT"), 112, ButtonItem::Kind::Secondary,
          &unused},
-        {&board.betCommand(), QStringLiteral("BET"), 168, ButtonItem::Kind::Main, &unused},
+        {&board.betCommand(), QStringLiteral("BET"), 168, ButtonItem::Kind::Main, &bet},
         {&m_race.infoButton(), QStringLiteral("INFO"), 104, ButtonItem::Kind::Secondary, &m_info},
         {&round.settings().settingsButton(), QStringLiteral("SETTINGS"), 128,
          ButtonItem::Kind::Secondary, &m_settings},
@@ -542,14 +544,7 @@ void HorseRaceScreenView::buildControls() {
         x += command.width + 8;
     }
     // Auto-bet hides Bet.
-    for (QGraphicsItem* item : childItems()) {
-        auto* button = dynamic_cast<ButtonItem*>(item);
-        if (button && button->text() == QLatin1StringView("BET")) {
-            button->setVisible(board.betCommand().shown.isShown());
-            connect(&board.betCommand().shown, &Visibility::shownChanged, button,
-                    [button](bool shown) { button->setVisible(shown); });
-        }
-    }
+    followShown(bet, board.betCommand().shown);
 
     // The toggles and the claim box.
     y = 656;
@@ -627,14 +622,7 @@ void HorseRaceScreenView::buildOverlays() {
     m_messageText->setObjectName(QStringLiteral("messageBoxText"));
     m_messageHold.setSingleShot(true);
     m_messageHold.setInterval(kMessageBoxHoldMs);
-    connect(&m_messageHold, &QTimer::timeout, this, [this] {
-        auto* fade = new QPropertyAnimation(m_messageBox, "opacity", m_messageBox);
-        fade->setDuration(250);
-        fade->setEndValue(0.0);
-        connect(fade, &QPropertyAnimation::finished, m_messageBox,
-                [this] { m_messageBox->setVisible(false); });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-    });
+    connect(&m_messageHold, &QTimer::timeout, this, [this] { fadeItem(m_messageBox, false); });
     connect(&round.messages().box, &MessageBox::shown, this, &HorseRaceScreenView::showMessage);
 
     m_raceView = new RaceViewItem(m_race, round, this);
