@@ -1,7 +1,10 @@
 #include "ui/ControlItem.h"
 
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QPropertyAnimation>
+#include <QWindow>
 
 #include "base/Controls.h"
 #include "ui/Theme.h"
@@ -49,14 +52,35 @@ QPainterPath ControlItem::shape() const {
     return path;
 }
 
+bool ControlItem::isOnScreen() const {
+    if (!isVisible() || !scene())
+        return false;
+    const QList<QGraphicsView*> views = scene()->views();
+    for (const QGraphicsView* view : views) {
+        const QWindow* window = view->window()->windowHandle();
+        if (view->isVisible() && window && window->isExposed())
+            return true;
+    }
+    return false;
+}
+
 void ControlItem::showArmed(bool armed) {
     if (!armed)
         setPressed(false);
-    auto* fade = new QPropertyAnimation(this, "opacity", this);
-    fade->setDuration(150);
-    fade->setEasingCurve(QEasingCurve::OutCubic);
-    fade->setEndValue(armed ? 1.0 : theme::kDisabledOpacity);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    const qreal target = armed ? 1.0 : theme::kDisabledOpacity;
+    if (m_fade)
+        m_fade->stop();  // deletes itself
+    if (!isOnScreen()) {
+        // Nobody has seen the old look (a screen being set up, a window not shown yet): the new
+        // one at once, so a screen is operable from its first frame.
+        setOpacity(target);
+        return;
+    }
+    m_fade = new QPropertyAnimation(this, "opacity", this);
+    m_fade->setDuration(150);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    m_fade->setEndValue(target);
+    m_fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ControlItem::setPressed(bool pressed) {

@@ -2,6 +2,7 @@
 
 #include <QGraphicsObject>
 #include <QPointer>
+#include <QPropertyAnimation>
 
 #include "base/Controls.h"
 
@@ -44,11 +45,13 @@ protected:
 
 private:
     void showArmed(bool armed);
+    bool isOnScreen() const;
     void setPressed(bool pressed);
 
     QPointer<Action> m_action;
     QSizeF m_size;
     bool m_pressed = false;
+    QPointer<QPropertyAnimation> m_fade;
 };
 
 }  // namespace velmora

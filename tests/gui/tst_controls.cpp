@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QGraphicsRectItem>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -44,6 +45,8 @@ private slots:
     void buttonPressReachesItsAction_data();
     void buttonPressReachesItsAction();
     void disarmedButtonShowsItDoesNotAnswer();
+    void controlNobodySawTakesItsLookAtOnce_data();
+    void controlNobodySawTakesItsLookAtOnce();
     void smallControlsStillTakeAFinger();
     void toggleFollowsItsModel();
     void textInputIsBoundBothWays();
@@ -115,6 +118,40 @@ void TestControls::disarmedButtonShowsItDoesNotAnswer() {
     QTRY_COMPARE(item->opacity(), 1.0);
     clickOn(f.stage, item);
     QCOMPARE(runs, 1);
+}
+
+void TestControls::controlNobodySawTakesItsLookAtOnce_data() {
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("screenShown");
+    QTest::addColumn<bool>("fades");
+    QTest::newRow("window not shown yet") << false << true << false;
+    QTest::newRow("screen hidden") << true << false << false;
+    QTest::newRow("on screen") << true << true << true;
+}
+
+void TestControls::controlNobodySawTakesItsLookAtOnce() {
+    QFETCH(bool, windowShown);
+    QFETCH(bool, screenShown);
+    QFETCH(bool, fades);
+    Stage stage(Stage::Mode::Windowed);
+    auto* screen = new QGraphicsRectItem(QRectF(0, 0, 400, 300));
+    screen->setVisible(screenShown);
+    stage.stageScene()->addItem(screen);
+    Action action;
+    auto* item = new ButtonItem(&action, QStringLiteral("LOGIN"), QSizeF(160, 48),
+                                ButtonItem::Kind::Main, screen);
+    QCOMPARE(item->opacity(), theme::kDisabledOpacity);
+    if (windowShown) {
+        stage.present();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+    }
+    action.arm([] {});
+    if (fades) {
+        QVERIFY(item->opacity() < 1.0);  // seen at rest: it fades up
+        QTRY_COMPARE(item->opacity(), 1.0);
+    } else {
+        QCOMPARE(item->opacity(), 1.0);  // operable from the first frame that shows it
+    }
 }
 
 void TestControls::smallControlsStillTakeAFinger() {
