@@ -62,9 +62,18 @@ NetworkTransport::NetworkTransport(const QStringList& caCertificateFiles, int tr
                                    QObject* parent)
     : QObject(parent),
       m_manager(nullptr),
-      m_ssl(QSslConfiguration::defaultConfiguration()),
+      m_caCertificateFiles(caCertificateFiles),
       m_transferTimeoutMs(transferTimeoutMs > 0 ? transferTimeoutMs : 0) {
-    for (const QString& path : caCertificateFiles) {
+    m_manager = newManager();
+}
+
+const QSslConfiguration& NetworkTransport::ssl() const {
+    // Loading the TLS backend and its certificates takes a good part of start-up: done at the
+    // first request (or question about the certificates), not on the way to the first frame.
+    if (m_ssl)
+        return *m_ssl;
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    for (const QString& path : m_caCertificateFiles) {
         QFile file(path);
         QList<QSslCertificate> found;
         if (file.open(QIODevice::ReadOnly))
@@ -77,8 +86,19 @@ NetworkTransport::NetworkTransport(const QStringList& caCertificateFiles, int tr
         m_extraCertificates.append(found);
     }
     if (!m_extraCertificates.isEmpty())
-        m_ssl.addCaCertificates(m_extraCertificates);
-    m_manager = newManager();
+        ssl.addCaCertificates(m_extraCertificates);
+    m_ssl = ssl;
+    return *m_ssl;
+}
+
+const QStringList& NetworkTransport::unreadableCertificateFiles() const {
+    ssl();
+    return m_unreadable;
+}
+
+qsizetype NetworkTransport::extraCertificateCount() const {
+    ssl();
+    return m_extraCertificates.size();
 }
 
 NetworkTransport::~NetworkTransport() = default;
@@ -100,7 +120,7 @@ void NetworkTransport::post(const QUrl& url, const QByteArray& formBody, Connect
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     // HTTP/1.1 only: its behaviour on a lost connection is the one tried and tested here.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setSslConfiguration(m_ssl);
+    request.setSslConfiguration(ssl());
     request.setTransferTimeout(m_transferTimeoutMs);
 
     QNetworkAccessManager* manager = m_manager;

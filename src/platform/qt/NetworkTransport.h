@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
@@ -32,18 +34,21 @@ public:
               std::function<void(RequestOutcome)> onOutcome) override;
 
     // The files of caCertificateFiles that could not be read or held no PEM certificate.
-    const QStringList& unreadableCertificateFiles() const { return m_unreadable; }
-    qsizetype extraCertificateCount() const { return m_extraCertificates.size(); }
+    const QStringList& unreadableCertificateFiles() const;
+    qsizetype extraCertificateCount() const;
 
 private:
     QNetworkAccessManager* newManager();
+    const QSslConfiguration& ssl() const;
     void finish(QNetworkReply* reply, bool sslRefused,
                 const std::function<void(RequestOutcome)>& onOutcome);
 
     QNetworkAccessManager* m_manager;
-    QSslConfiguration m_ssl;
-    QList<QSslCertificate> m_extraCertificates;
-    QStringList m_unreadable;
+    QStringList m_caCertificateFiles;
+    // Built on first use; see ssl().
+    mutable std::optional<QSslConfiguration> m_ssl;
+    mutable QList<QSslCertificate> m_extraCertificates;
+    mutable QStringList m_unreadable;
     int m_transferTimeoutMs;
 };
 
