@@ -433,22 +433,27 @@ void TestPrinting::ticketThroughCups() {
     CupsQueue queue;
     if (!readyCups(queue))
         return;
-    const QStringList before = pdfFiles(queue.outFolder);
 
     QtPrintService service(queue.printerName, QString());
     QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Ready);
     TicketPrinter printer(service);
-    const QString ticketId = QStringLiteral("5CUPS%1").arg(QDateTime::currentSecsSinceEpoch());
-    const PrintOutcome outcome = printer.printPurchasedTicket(
-        GameProfile::wheel(), QStringLiteral("operator1"), 12, QJsonValue(ticketId),
-        board(10, {{3, 10}, {7, 20}}), kDraw, kBought, QJsonValue(30));
-    QVERIFY(outcome.printed);
-    QCOMPARE(outcome.notice, QString());
+    // Two tickets on one service: the second goes through the printer set up for the first and
+    // must carry its own content.
+    for (int n = 1; n <= 2; ++n) {
+        const QStringList before = pdfFiles(queue.outFolder);
+        const QString ticketId =
+            QStringLiteral("5CUPS%1%2").arg(QDateTime::currentSecsSinceEpoch()).arg(n);
+        const PrintOutcome outcome = printer.printPurchasedTicket(
+            GameProfile::wheel(), QStringLiteral("operator1"), 12, QJsonValue(ticketId),
+            board(10, {{3, 10}, {7, 20}}), kDraw, kBought, QJsonValue(30));
+        QVERIFY(outcome.printed);
+        QCOMPARE(outcome.notice, QString());
 
-    const QString newFile = waitForNewFile(queue.outFolder, before);
-    QVERIFY2(!newFile.isEmpty(), "cups-pdf wrote no file");
-    QCOMPARE(scanBarcode(newFile, m_work.path()), ticketId);
-    QFile::remove(newFile);
+        const QString newFile = waitForNewFile(queue.outFolder, before);
+        QVERIFY2(!newFile.isEmpty(), "cups-pdf wrote no file");
+        QCOMPARE(scanBarcode(newFile, m_work.path()), ticketId);
+        QFile::remove(newFile);
+    }
 }
 
 void TestPrinting::faultyQueueFailsWithItsNotice_data() {

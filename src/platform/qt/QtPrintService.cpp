@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextLayout>
@@ -91,38 +92,42 @@ QRectF scaled(const QRectF& rect, qreal scale) {
 
 class QtPrintJob : public PrintJob {
 public:
-    // partFile: the file QPrinter writes while the job runs, renamed to pdfFile once sent.
-    // queue: the CUPS queue of a job on paper, asked about the job once it is handed over.
-    QtPrintJob(std::unique_ptr<QPrinter> printer, QString partFile, QString pdfFile,
-               QString queue = QString())
-        : m_printer(std::move(printer)),
+    // On paper: the service's printer, set up once for its queue and lent to each job in turn;
+    // queue is asked about the job once it is handed over.
+    QtPrintJob(QPrinter& printer, QString queue)
+        : m_device(printer), m_printer(&printer), m_queue(std::move(queue)) {}
+    // Into the PDF folder: a PDF writer of its own (no printer system involved) writing partFile,
+    // renamed to pdfFile once sent.
+    QtPrintJob(std::unique_ptr<QPdfWriter> writer, QString partFile, QString pdfFile)
+        : m_device(*writer),
+          m_writer(std::move(writer)),
           m_partFile(std::move(partFile)),
-          m_pdfFile(std::move(pdfFile)),
-          m_queue(std::move(queue)) {}
+          m_pdfFile(std::move(pdfFile)) {}
 
     ~QtPrintJob() override {
         if (m_painter.isActive()) {
             // Not sent: abandon what was begun.
-            m_printer->abort();
+            if (m_printer)
+                m_printer->abort();
             m_painter.end();
         }
         if (!m_sent && !m_partFile.isEmpty())
             QFile::remove(m_partFile);
     }
 
-    bool begin() { return m_painter.begin(m_printer.get()); }
+    bool begin() { return m_painter.begin(&m_device); }
 
     QSizeF pageSize() const override {
-        return m_printer->pageLayout().paintRect(QPageLayout::Point).size();
+        return m_device.pageLayout().paintRect(QPageLayout::Point).size();
     }
 
     bool addPage(const Drawing& drawing, qreal top) override {
         if (!m_painter.isActive())
             return false;
-        if (m_pages > 0 && !m_printer->newPage())
+        if (m_pages > 0 && !m_device.newPage())
             return false;
         ++m_pages;
-        paintDrawing(m_painter, *m_printer, drawing, top, pageSize());
+        paintDrawing(m_painter, m_device, drawing, top, pageSize());
         return true;
     }
 
@@ -131,11 +136,12 @@ public:
             return false;
         if (!m_painter.end())
             return false;
-        if (m_printer->printerState() == QPrinter::Error ||
-            m_printer->printerState() == QPrinter::Aborted) {
+        if (m_printer && (m_printer->printerState() == QPrinter::Error ||
+                          m_printer->printerState() == QPrinter::Aborted)) {
             return false;
         }
         if (!m_partFile.isEmpty()) {
+            m_writer.reset();  // closes the file
             if (!QFile::rename(m_partFile, m_pdfFile)) {
                 qCWarning(lcPrint).noquote() << "could not write" << m_pdfFile;
                 return false;
@@ -159,7 +165,9 @@ public:
     }
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    QPagedPaintDevice& m_device;
+    QPrinter* m_printer = nullptr;
+    std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     QString m_partFile;
     QString m_pdfFile;
@@ -197,6 +205,8 @@ void paintDrawing(QPainter& painter, QPaintDevice& device, const Drawing& whole,
 QtPrintService::QtPrintService(QString printerName, QString pdfFolder)
     : m_printerName(std::move(printerName)), m_pdfFolder(std::move(pdfFolder)) {}
 
+QtPrintService::~QtPrintService() = default;
+
 PrintQueueStatus QtPrintService::queueStatus() const {
     if (!m_pdfFolder.isEmpty()) {
         // A folder not made yet is made by the first print, under its nearest existing parent.
@@ -231,24 +241,30 @@ QString QtPrintService::nextPdfName() {
 }
 
 std::unique_ptr<PrintJob> QtPrintService::startJob() {
-    std::unique_ptr<QPrinter> printer;
-    QString partFile;
-    QString pdfFile;
-    QString queue;
+    // A title of its own, so the job can be found in the queue once it is handed over.
+    const QString title = QStringLiteral("Velmora ticket %1-%2")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(++m_serial);
+    const QString creator = QStringLiteral("Velmora Terminal");
+    std::unique_ptr<QtPrintJob> job;
     if (!m_pdfFolder.isEmpty()) {
         if (!QDir().mkpath(m_pdfFolder)) {
             qCWarning(lcPrint).noquote() << "PDF folder" << m_pdfFolder << "cannot be made";
             return nullptr;
         }
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setFullPage(false);
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        pdfFile = nextPdfName();
+        const QString pdfFile = nextPdfName();
         const QFileInfo target(pdfFile);
         // Written under a hidden name and renamed once complete, so nobody picks up half a file.
-        partFile = target.dir().filePath(QLatin1Char('.') + target.fileName() + u".part");
-        printer->setOutputFileName(partFile);
+        const QString partFile =
+            target.dir().filePath(QLatin1Char('.') + target.fileName() + u".part");
+        // The page a printer's PDF output has: A4, the whole of it printable, at 1200 dpi.
+        auto writer = std::make_unique<QPdfWriter>(partFile);
+        writer->setResolution(1200);
+        writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer->setTitle(title);
+        writer->setCreator(creator);
+        job = std::make_unique<QtPrintJob>(std::move(writer), partFile, pdfFile);
     } else {
         const QPrinterInfo info = printerFor(m_printerName);
         if (info.isNull()) {
@@ -257,15 +273,14 @@ std::unique_ptr<PrintJob> QtPrintService::startJob() {
                 << (m_printerName.isEmpty() ? QStringLiteral("is the default") : m_printerName);
             return nullptr;
         }
-        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        queue = info.printerName();
+        // Set up once per printer: a QPrinter asks the printer system for the queue's options
+        // and page sizes as it is made. A new default printer gets a QPrinter of its own.
+        if (!m_printer || m_printer->printerName() != info.printerName())
+            m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        m_printer->setDocName(title);
+        m_printer->setCreator(creator);
+        job = std::make_unique<QtPrintJob>(*m_printer, info.printerName());
     }
-    // A title of its own, so the job can be found in the queue once it is handed over.
-    printer->setDocName(QStringLiteral("Velmora ticket %1-%2")
-                            .arg(QCoreApplication::applicationPid())
-                            .arg(++m_serial));
-    printer->setCreator(QStringLiteral("Velmora Terminal"));
-    auto job = std::make_unique<QtPrintJob>(std::move(printer), partFile, pdfFile, queue);
     if (!job->begin()) {
         qCWarning(lcPrint) << "the print job did not start";
         return nullptr;

@@ -2,12 +2,14 @@
 
 #include <QSizeF>
 #include <QString>
+#include <memory>
 
 #include "platform/PrintService.h"
 
 QT_BEGIN_NAMESPACE
 class QPainter;
 class QPaintDevice;
+class QPrinter;
 QT_END_NAMESPACE
 
 namespace velmora {
@@ -18,6 +20,7 @@ namespace velmora {
 class QtPrintService : public PrintService {
 public:
     QtPrintService(QString printerName, QString pdfFolder);
+    ~QtPrintService() override;
 
     PrintQueueStatus queueStatus() const override;
     std::unique_ptr<PrintJob> startJob() override;
@@ -29,6 +32,7 @@ private:
 
     QString m_printerName;
     QString m_pdfFolder;
+    std::unique_ptr<QPrinter> m_printer;  // the queue's, reused by every job on it
     int m_serial = 0;
 };
 
