@@ -10,6 +10,7 @@
 // --min-rate, the log under --wal-mb, the RSS of the last window within --rss-growth-mb of the
 // first, and no failed request.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +145,23 @@ double msSince(Clock::time_point t) {
 long fileBytes(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+// Seconds of CPU the process has used (user and system).
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const auto close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14)
+            ticks += std::stol(field);
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long rssBytes(pid_t pid) {
@@ -407,6 +426,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::seconds(args.referenceSeconds));
     }
     const long rssAtStart = rssBytes(server.pid());
+    const double cpuAtStart = cpuSeconds(server.pid());
     mainStart = Clock::now();
     phase = Main;
 
@@ -422,6 +442,7 @@ int main(int argc, char** argv) {
         table[w].walMax = std::max(table[w].walMax, fileBytes(walPath));
         walMax = std::max(walMax, table[w].walMax);
     }
+    const double serverCpu = cpuSeconds(server.pid()) - cpuAtStart;
     phase = Done;
     for (auto& t : threads)
         t.join();
@@ -439,6 +460,10 @@ int main(int argc, char** argv) {
     const double throughput = static_cast<double>(everything.size()) / elapsed;
     std::printf("requests %zu (relogins %zu), %.0f requests/s, connections %ld\n",
                 everything.size(), relogins.size(), throughput, connections);
+    // The server's own cost, whatever else the machine runs: what its capacity follows from.
+    std::printf("server CPU %.1f s over the run: %.0f us a request, %.2f cores\n", serverCpu,
+                1e6 * serverCpu / static_cast<double>(std::max<std::size_t>(1, everything.size())),
+                serverCpu / elapsed);
     std::printf(
         "failures: %ld client time limits (%d ms), %ld closed by the server, %ld refused, "
         "%ld HTTP errors\n",

@@ -103,6 +103,13 @@ void Rounds::makeDraw(const GameSpec& g, std::int64_t round) {
         g.id, round, outcome.winner, outcome.bonus, drawTime,
         race.is_null() ? std::string() : race.dump());
 
+    // Tickets without a stake on the drawn position lose: one statement settles them all, so
+    // that a busy round's draw holds the writer for its winners only.
+    writer_.run(
+        "UPDATE tickets SET drawn = 1, win = 0, claimed = 0, status = 'NO WIN', settle_time = '' "
+        "WHERE game_id = ? AND round = ? AND drawn = 0 AND status = 'PENDING' AND "
+        "COALESCE(json_extract(bets, ?), 0) = 0",
+        g.id, round, "$[" + std::to_string(outcome.winner) + "]");
     struct Pending {
         std::int64_t id, user;
         std::vector<Cents> bets;
