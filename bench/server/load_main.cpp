@@ -515,7 +515,10 @@ int main(int argc, char** argv) {
     };
     check(loggedIn == args.terminals, "terminals logged in", loggedIn, args.terminals);
     check(p99 < args.p99Ms, "p99 ms (all but logins)", p99, args.p99Ms);
-    check(lastP99 < args.p99Ms, "p99 ms, last window", lastP99, args.p99Ms);
+    // A last window without replies means the terminals fell behind their timetable: the
+    // requests due then were never even sent.
+    check(!table.back().latencies.empty() && lastP99 < args.p99Ms, "p99 ms, last window", lastP99,
+          args.p99Ms);
     check(throughput > args.minRate, "requests/s", throughput, args.minRate);
     check(walMax / kMb < args.walMb, "WAL MB at most", walMax / kMb, args.walMb);
     check(rssGrowth < args.rssGrowthMb, "RSS growth MB", rssGrowth, args.rssGrowthMb);
