@@ -85,7 +85,7 @@ QPixmap ArtworkCache::pixmap(const QString& file, const QString& element, QSize 
     ++m_renders;
     // Opaque artwork (a backdrop) is kept without alpha, so drawing it is a plain copy.
     if (isOpaque(image))
-        image = std::move(image).convertToFormat(QImage::Format_RGB32);
+        image.convertTo(QImage::Format_RGB32);  // in place: the same depth
     auto* result = new QPixmap(QPixmap::fromImage(std::move(image)));
     const int costKb = qMax(1, devicePixels.width() * devicePixels.height() * 4 / 1024);
     QPixmap copy = *result;

@@ -9,8 +9,9 @@ namespace velmora {
 
 namespace {
 
-// A screen's buttons in every state fit many times over.
-constexpr int kCapKb = 24 * 1024;
+// The panels, buttons and positions of the screen shown, in the states it shows, fit (about 3 MB
+// on the busiest screen); a screen left gives its room up to the next one.
+constexpr int kCapKb = 6 * 1024;
 
 QCache<QString, QPixmap>& looks() {
     static QCache<QString, QPixmap> cache(kCapKb);
