@@ -42,11 +42,11 @@ void ChangePasswordModel::change_password() {
     const QString fresh = m_new.text();
     const QString confirm = m_confirm.text();
     if (fresh.isEmpty() || confirm.isEmpty() || current.isEmpty()) {
-        m_message.setText(kAllRequired);
+        m_message.setText(kAllRequired, MessageTone::Error);
         return;
     }
     if (fresh != confirm) {
-        m_message.setText(kNotMatching);
+        m_message.setText(kNotMatching, MessageTone::Error);
         clearFields();
         return;
     }
@@ -65,7 +65,7 @@ void ChangePasswordModel::change_password() {
 
 void ChangePasswordModel::handleOutcome(const QString& newPassword, const RequestOutcome& outcome) {
     if (!outcome.completed()) {
-        m_message.setText(kError);
+        m_message.setText(kError, MessageTone::Error);
         m_change.arm([this] { change_password(); });
         return;
     }
@@ -73,12 +73,12 @@ void ChangePasswordModel::handleOutcome(const QString& newPassword, const Reques
     if (!reply)
         return;  // the button stays disarmed until the lobby is entered again
     if (reply->status() == Reply::Status::True) {
-        m_message.setText(kChanged);
+        m_message.setText(kChanged, MessageTone::Positive);
         clearFields();
         replaceRememberedPassword(newPassword);
         return;
     }
-    m_message.setText(reply->text(QStringLiteral("msg")).value_or(QString()));
+    m_message.setText(reply->text(QStringLiteral("msg")).value_or(QString()), MessageTone::Error);
     m_change.arm([this] { change_password(); });
 }
 

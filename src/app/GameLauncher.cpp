@@ -130,7 +130,7 @@ bool GameLauncher::seed(Screen game, const Reply& reply) {
 void GameLauncher::refuse(const Press& press, const QString& text) {
     if (press.origin == Origin::Switch)
         m_shell.enterScreen(Screen::Lobby);
-    m_shell.lobby().message().setText(text);
+    m_shell.lobby().message().setText(text, MessageTone::Error);
 }
 
 }  // namespace velmora

@@ -155,7 +155,7 @@ void LoginModel::call_loginfN() {
     // password never replaces a good one; with the toggle off it is forgotten now.
     if (!attempt.remember)
         forgetLogin();
-    m_message.setText(kLoading);
+    m_message.setText(kLoading, MessageTone::Info);
     session.user_name = attempt.userName;
     m_password.clear();
     m_login.disarm();
@@ -164,7 +164,8 @@ void LoginModel::call_loginfN() {
 }
 
 void LoginModel::readyAgain(const QString& message) {
-    m_message.setText(message);
+    // Login is ready again only after a refusal or a failure.
+    m_message.setText(message, MessageTone::Error);
     m_waiting = false;
     m_login.arm([this] { call_loginfN(); });
 }

@@ -521,21 +521,25 @@ void BettingBoard::refuse(Refusal refusal) {
         case Rules::Game::Wheel:
             if (refusal == Refusal::ShortBalance) {
                 messages.lowBalancePopup.show();
-                messages.lowBalanceOk.arm([&messages] {
+                messages.lowBalanceOk.arm([this, &messages] {
                     messages.lowBalancePopup.hide();
                     messages.lowBalanceOk.disarm();
+                    topUpGivesWay();
                 });
                 messages.banner.play(BannerState::TopUp);
+                m_stakesAtTopUp = total_bet();
             }
             break;
         case Rules::Game::HorseRace:
             messages.box.show(refusal == Refusal::ShortBalance
                                   ? QStringLiteral("Not enough balance")
-                                  : QStringLiteral("Maximum bet amount reached"));
+                                  : QStringLiteral("Maximum bet amount reached"),
+                              MessageTone::Error);
             break;
         case Rules::Game::Reel:
             if (refusal == Refusal::ShortBalance)
-                messages.infoLine.setText(QStringLiteral("Insufficient Balance"));
+                messages.infoLine.setText(QStringLiteral("Insufficient Balance"),
+                                          MessageTone::Error);
             break;
     }
 }
@@ -601,7 +605,19 @@ void BettingBoard::showChipSelection() {
         m_chipControls[i]->setOn(Points::whole(values.at(i)) == m_coinValue);
 }
 
+void BettingBoard::topUpGivesWay() {
+    MessageBanner& banner = m_context.messages.banner;
+    if (banner.state() != BannerState::TopUp)
+        return;
+    const bool lastChance =
+        m_context.secondsRemaining && m_context.secondsRemaining() <= RoundTimes::kLastChanceSecond;
+    banner.play(lastChance ? BannerState::LastChance : BannerState::PlaceChip);
+}
+
 void BettingBoard::afterChange() {
+    // The top-up request is answered once the board holds something else.
+    if (total_bet() != m_stakesAtTopUp)
+        topUpGivesWay();
     writeTotals();
     applyShowRules();
     refreshCommandStates();

@@ -163,7 +163,10 @@ private:
     void play(std::optional<SoundRole> role);
     int drawsPriced() const;
     bool repeatAvailable() const;
-    void afterChange();  // displays, show rules, command states, changed()
+    void afterChange();
+    // The wheel's "top up" banner gives way to the betting banner: the low-balance pop-up was
+    // dismissed, or the board changed.
+    void topUpGivesWay();  // displays, show rules, command states, changed()
     void writeTotals();
     void writePosition(int position);
     void applyShowRules();
@@ -176,6 +179,7 @@ private:
     Points m_coinValue;
     Points m_previousTotal;
     Points m_winAmount;
+    Points m_stakesAtTopUp;  // the board's stakes when the top-up banner went up
     bool m_brushMode = false;
     bool m_armed = false;
     bool m_advance = false;

@@ -50,9 +50,9 @@ void ClaimBox::claimPressed() {
     const QString id = m_ticketId.text().trimmed();
     if (id.isEmpty()) {
         if (m_profile.screen == Screen::HorseRaceGame) {
-            m_round.messages().box.show(kSpecifyTicket);
+            m_round.messages().box.show(kSpecifyTicket, MessageTone::Warning);
         } else {
-            m_round.messages().infoLine.setText(kSpecifyTicket);
+            m_round.messages().infoLine.setText(kSpecifyTicket, MessageTone::Warning);
             if (m_profile.screen == Screen::ReelGame)
                 m_hint.show();
         }

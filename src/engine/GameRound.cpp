@@ -261,6 +261,9 @@ void GameRound::reopenIfTime(bool keepWin, Prompt prompt) {
     if (m_buySend || drawInProgress() || timeRemaining() < RoundTimes::kReopenMinimumSeconds)
         return;
     enableBetting(keepWin);
+    // Betting is open again: a closing text of the last round would now state the opposite.
+    if (m_profile.screen == Game::WheelGame && m_messages.infoLine.text() == kNoMoreBets)
+        m_messages.infoLine.clear();
     if (prompt != Prompt::None)
         placeBetsPrompt(prompt);
 }
@@ -271,13 +274,13 @@ void GameRound::placeBetsPrompt(Prompt prompt) {
             m_messages.banner.play(BannerState::PlaceChip);
             break;
         case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("Place Your Bets"));
+            m_messages.box.show(QStringLiteral("Place Your Bets"), MessageTone::Info);
             break;
         default:
             if (prompt == Prompt::AfterNoWin)
-                m_messages.infoLine.setText(QStringLiteral("Place your chips."));
+                m_messages.infoLine.setText(QStringLiteral("Place your chips."), MessageTone::Info);
             else if (prompt == Prompt::AfterWin)
-                m_messages.infoLine.setText(QStringLiteral("place your Chips."));
+                m_messages.infoLine.setText(QStringLiteral("place your Chips."), MessageTone::Info);
             break;
     }
     m_shell.platform().sounds.play(SoundRole::PlaceYourBets);
@@ -293,9 +296,9 @@ void GameRound::onTick(int remaining) {
     if (remaining < RoundTimes::kBettingClosesSecond) {
         if (m_profile.screen == Game::WheelGame) {
             m_shell.platform().sounds.play(SoundRole::Tick);
-            m_messages.infoLine.setText(kNoMoreBets);
+            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
         } else if (m_profile.screen == Game::ReelGame) {
-            m_messages.infoLine.setText(kNoMoreBets);
+            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
         }
     }
     if (m_profile.screen == Game::WheelGame) {
@@ -353,10 +356,10 @@ void GameRound::lastChance() {
             m_messages.banner.play(BannerState::LastChance);
             break;
         case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("Last Chance"));
+            m_messages.box.show(QStringLiteral("Last Chance"), MessageTone::Warning);
             break;
         default:
-            m_messages.infoLine.setText(QStringLiteral("Last Chance"));
+            m_messages.infoLine.setText(QStringLiteral("Last Chance"), MessageTone::Warning);
             break;
     }
     m_shell.platform().sounds.play(SoundRole::LastChance);
@@ -367,14 +370,14 @@ void GameRound::noMoreBets() {
     emit pagesToHide();
     switch (m_profile.screen) {
         case Game::WheelGame:
-            m_messages.infoLine.setText(kNoMoreBets);
+            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
             m_messages.banner.play(BannerState::NoMore);
             break;
         case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("No More Bets"));
+            m_messages.box.show(QStringLiteral("No More Bets"), MessageTone::Error);
             break;
         default:
-            m_messages.infoLine.setText(kNoMoreBets);
+            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
             break;
     }
     m_shell.platform().sounds.play(SoundRole::NoMoreBets);
@@ -487,15 +490,15 @@ void GameRound::startOrdinaryPurchase() {
     const Points total = m_board->total_bet();
     if (total < kMinimumTicketTotal) {
         if (m_profile.screen == Game::HorseRaceGame) {
-            m_messages.box.show(QStringLiteral("Bet must be 2 or more !"));
+            m_messages.box.show(QStringLiteral("Bet must be 2 or more !"), MessageTone::Error);
             m_shell.platform().sounds.play(SoundRole::PlaceYourBets);
         } else {
-            m_messages.infoLine.setText(kMinimumStake);
+            m_messages.infoLine.setText(kMinimumStake, MessageTone::Error);
         }
         return;
     }
     if (m_profile.screen == Game::ReelGame && balance() < Points()) {
-        m_messages.infoLine.setText(QStringLiteral("Your balance is low !"));
+        m_messages.infoLine.setText(QStringLiteral("Your balance is low !"), MessageTone::Warning);
         return;
     }
     if (m_buySend)
@@ -519,7 +522,7 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     if (m_buySend)
         return;
     if (purchase->total < kMinimumTicketTotal) {
-        m_messages.infoLine.setText(kMinimumStake);
+        m_messages.infoLine.setText(kMinimumStake, MessageTone::Error);
         return;
     }
     if (m_profile.screen != Game::HorseRaceGame)
@@ -594,17 +597,18 @@ void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> pur
     const QString id = Reply::displayText(reply.value(QStringLiteral("unique_id")));
     switch (m_profile.screen) {
         case Game::WheelGame:
-            m_messages.infoLine.setText(kAcceptedWithId + id);
+            m_messages.infoLine.setText(kAcceptedWithId + id, MessageTone::Positive);
             m_messages.banner.play(BannerState::BetAccepted, QStringLiteral("WITH ID: ") + id);
             break;
         case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("Bet Accepted with id: ") + id);
+            m_messages.box.show(QStringLiteral("Bet Accepted with id: ") + id,
+                                MessageTone::Positive);
             if (const std::optional<QStringList> bets =
                     reply.textList(QStringLiteral("horse_bets")))
                 m_state.setHorseBets(*bets);
             break;
         default:
-            m_messages.infoLine.setText(kAcceptedWithId + id);
+            m_messages.infoLine.setText(kAcceptedWithId + id, MessageTone::Positive);
             break;
     }
 
@@ -700,9 +704,9 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
         return;
     }
     if (m_profile.screen == Game::WheelGame)
-        m_messages.infoLine.setText(QStringLiteral("YOUR BET NOT ACCEPTED"));
+        m_messages.infoLine.setText(QStringLiteral("YOUR BET NOT ACCEPTED"), MessageTone::Error);
     else
-        m_messages.box.show(QStringLiteral(" YOUR BET NOT ACCEPTED "));
+        m_messages.box.show(QStringLiteral(" YOUR BET NOT ACCEPTED "), MessageTone::Error);
     const bool boardHoldsIt = rememberBought(*purchase);
     if (const std::optional<Points> credit = reply.points(QStringLiteral("balance")))
         m_credit = *credit;

@@ -48,6 +48,27 @@ inline QLatin1StringView bannerStateName(BannerState state) {
     return QLatin1StringView("hidden");
 }
 
+// What a banner state tells the operator, for surfaces that show it as a line of text.
+inline MessageTone bannerTone(BannerState state) {
+    switch (state) {
+        case BannerState::BetAccepted:
+        case BannerState::YouWin:
+        case BannerState::AutoclaimOn:
+            return MessageTone::Positive;
+        case BannerState::LastChance:
+        case BannerState::TopUp:
+        case BannerState::AutoclaimOff:
+            return MessageTone::Warning;
+        case BannerState::NoMore:
+            return MessageTone::Error;
+        case BannerState::PlaceChip:
+        case BannerState::Dynamic:
+        case BannerState::Hidden:
+            break;
+    }
+    return MessageTone::Info;
+}
+
 // A banner that shows one named state at a time and plays its animation from the start each time
 // it is set, also when the state stays the same.
 class MessageBanner : public QObject {
@@ -86,9 +107,11 @@ public:
     explicit MessageBox(QObject* parent = nullptr) : QObject(parent) {}
 
     const QString& text() const { return m_text; }
+    MessageTone tone() const { return m_tone; }
     quint64 shows() const { return m_shows; }
-    void show(const QString& text) {
+    void show(const QString& text, MessageTone tone = MessageTone::Info) {
         m_text = text;
+        m_tone = tone;
         ++m_shows;
         emit shown(text);
     }
@@ -98,6 +121,7 @@ signals:
 
 private:
     QString m_text;
+    MessageTone m_tone = MessageTone::Info;
     quint64 m_shows = 0;
 };
 

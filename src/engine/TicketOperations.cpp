@@ -187,7 +187,7 @@ void TicketOperations::handle(Kind kind, quint64 hold, const RequestOutcome& out
             if (accepted)
                 reprinted(*reply);
             else
-                m_historyMessage.setText(kReprintFailed);
+                m_historyMessage.setText(kReprintFailed, MessageTone::Error);
             return;
         case Kind::Claim:
             if (accepted)
@@ -222,7 +222,7 @@ void TicketOperations::reprinted(const Reply& reply) {
     // The horse race reprints whatever the Print toggle says and reports it at once.
     const bool always = m_profile.screen == Screen::HorseRaceGame;
     if (always)
-        m_historyMessage.setText(kReprinted);
+        m_historyMessage.setText(kReprinted, MessageTone::Positive);
     if (!always && !m_shell.settings().print_enabled)
         return;
     const Session& session = m_shell.session();
@@ -237,33 +237,33 @@ void TicketOperations::reprinted(const Reply& reply) {
     showPrintOutcome(QStringLiteral("reprinted ticket"), outcome);
     // Success is only claimed over paper.
     if (!always && outcome.printed)
-        m_historyMessage.setText(kReprinted);
+        m_historyMessage.setText(kReprinted, MessageTone::Positive);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Claim
 
-void TicketOperations::showOnGame(const QString& text, bool banner) {
+void TicketOperations::showOnGame(const QString& text, bool banner, MessageTone tone) {
     RoundMessages& messages = m_round.messages();
     switch (m_profile.screen) {
         case Screen::WheelGame:
-            messages.infoLine.setText(text);
+            messages.infoLine.setText(text, tone);
             if (banner)
                 messages.banner.play(BannerState::Dynamic, text);
             break;
         case Screen::HorseRaceGame:
-            messages.box.show(text);
+            messages.box.show(text, tone);
             break;
         default:
-            messages.infoLine.setText(text);
+            messages.infoLine.setText(text, tone);
             break;
     }
 }
 
 void TicketOperations::claimed(const Reply& reply) {
     const bool wheel = m_profile.screen == Screen::WheelGame;
-    m_historyMessage.setText(kWinAdded);
-    showOnGame(kWinAdded, true);
+    m_historyMessage.setText(kWinAdded, MessageTone::Positive);
+    showOnGame(kWinAdded, true, MessageTone::Positive);
     takeCredit(reply, m_profile.screen == Screen::ReelGame ? QStringLiteral("usercredit")
                                                            : QStringLiteral("credit"));
     refetchHistory();
@@ -283,8 +283,8 @@ void TicketOperations::claimed(const Reply& reply) {
 
 void TicketOperations::claimRefused(const Reply& reply) {
     const QString msg = reply.text(QStringLiteral("msg")).value_or(QString());
-    m_historyMessage.setText(msg);
-    showOnGame(msg, false);
+    m_historyMessage.setText(msg, MessageTone::Error);
+    showOnGame(msg, false, MessageTone::Error);
 }
 
 void TicketOperations::showClaimPopup(const Reply& reply) {
@@ -300,18 +300,18 @@ void TicketOperations::showClaimPopup(const Reply& reply) {
 // Claim all
 
 void TicketOperations::claimedAll(const Reply& reply) {
-    m_historyMessage.setText(kWinAdded);
+    m_historyMessage.setText(kWinAdded, MessageTone::Positive);
     if (m_profile.screen == Screen::HorseRaceGame)
-        m_round.messages().box.show(kWinAdded);
+        m_round.messages().box.show(kWinAdded, MessageTone::Positive);
     takeCredit(reply, QStringLiteral("credit"));
     refetchHistory();
 }
 
 void TicketOperations::claimAllRefused(const Reply& reply) {
     const QString msg = reply.text(QStringLiteral("msg")).value_or(QString());
-    m_historyMessage.setText(msg);
+    m_historyMessage.setText(msg, MessageTone::Error);
     if (m_profile.screen != Screen::HorseRaceGame)
-        m_round.messages().infoLine.setText(msg);
+        m_round.messages().infoLine.setText(msg, MessageTone::Error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,7 +319,7 @@ void TicketOperations::claimAllRefused(const Reply& reply) {
 
 void TicketOperations::cancelled(const Reply& reply) {
     const bool horse = m_profile.screen == Screen::HorseRaceGame;
-    m_historyMessage.setText(kCancelled);
+    m_historyMessage.setText(kCancelled, MessageTone::Positive);
     takeCredit(reply, horse ? QStringLiteral("usercredit") : QStringLiteral("newcredit"));
     refetchHistory();
     if (horse) {
@@ -338,9 +338,9 @@ void TicketOperations::cancelled(const Reply& reply) {
 }
 
 void TicketOperations::cancelRefused() {
-    m_historyMessage.setText(kCancelFailed);
+    m_historyMessage.setText(kCancelFailed, MessageTone::Error);
     if (m_profile.screen != Screen::HorseRaceGame)
-        m_round.messages().infoLine.setText(kCancelFailed);
+        m_round.messages().infoLine.setText(kCancelFailed, MessageTone::Error);
 }
 
 // ---------------------------------------------------------------------------------------------

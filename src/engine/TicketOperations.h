@@ -95,7 +95,7 @@ private:
     // The printer's notice beside the operation's own message, which stays as it is.
     void showPrintOutcome(const QString& what, const PrintOutcome& outcome);
     // The game's own message place for a claim's text.
-    void showOnGame(const QString& text, bool banner);
+    void showOnGame(const QString& text, bool banner, MessageTone tone);
 
     Shell& m_shell;
     GameScreenModel& m_screen;

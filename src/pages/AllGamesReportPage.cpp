@@ -85,11 +85,11 @@ void AllGamesReportPage::view() {
     closePickers();
     m_type = ReportType::TodayOrRange;
     if (m_from.isEmpty()) {
-        m_message.setText(ReportTexts::kSelectFrom);
+        m_message.setText(ReportTexts::kSelectFrom, MessageTone::Warning);
         return;
     }
     if (m_to.isEmpty()) {
-        m_message.setText(ReportTexts::kSelectTo);
+        m_message.setText(ReportTexts::kSelectTo, MessageTone::Warning);
         return;
     }
     requestAllGamesReport();
@@ -99,12 +99,15 @@ void AllGamesReportPage::print() {
     // The print-out shows the last report received with its own dates, never dates the fields
     // were changed to since, which would head one range's figures with another's.
     if (m_kept.isEmpty()) {
-        m_message.setText(ReportTexts::kNothingToPrint);
+        m_message.setText(ReportTexts::kNothingToPrint, MessageTone::Warning);
         return;
     }
     const PrintOutcome outcome = m_context.print(
         ReportLayout::allGamesReport(m_context.session.gameUser.value_or(QString()), m_kept));
-    m_message.setText(outcome.notice.isEmpty() ? ReportTexts::kPrinted : outcome.notice);
+    if (outcome.notice.isEmpty())
+        m_message.setText(ReportTexts::kPrinted, MessageTone::Positive);
+    else
+        m_message.setText(outcome.notice, MessageTone::Warning);
 }
 
 void AllGamesReportPage::requestAllGamesReport() {
@@ -198,7 +201,7 @@ std::optional<GamesReport> AllGamesReportPage::decode(const Reply& reply) const 
 void AllGamesReportPage::fail(const QString& why) {
     // The page comes up even when the report did not, so the operator learns why it is empty;
     // the last report received stays for printing.
-    m_message.setText(why);
+    m_message.setText(why, MessageTone::Error);
     m_failureShown = true;
     m_page.show();
 }

@@ -175,12 +175,12 @@ void HistoryPage::handle(quint64 serial, const RequestOutcome& outcome) {
     if (m_loading)
         m_loading->hide();
     if (!outcome.completed()) {
-        message().setText(ResultsPage::kNetworkError);
+        message().setText(ResultsPage::kNetworkError, MessageTone::Error);
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
-        message().setText(ResultsPage::kUnreadable);
+        message().setText(ResultsPage::kUnreadable, MessageTone::Error);
         return;
     }
     if (reply->status() != Reply::Status::True)

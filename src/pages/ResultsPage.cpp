@@ -68,12 +68,12 @@ void ResultsPage::handle(quint64 serial, const RequestOutcome& outcome) {
         return;
     setLoading(false);
     if (!outcome.completed()) {
-        m_message.setText(kNetworkError);
+        m_message.setText(kNetworkError, MessageTone::Error);
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
-        m_message.setText(kUnreadable);
+        m_message.setText(kUnreadable, MessageTone::Error);
         return;
     }
     if (reply->status() != Reply::Status::True)

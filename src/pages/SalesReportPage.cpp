@@ -52,11 +52,11 @@ void SalesReportPage::open() {
 void SalesReportPage::view() {
     m_closePickers();
     if (m_from.isEmpty()) {
-        m_message.setText(ReportTexts::kSelectFrom);
+        m_message.setText(ReportTexts::kSelectFrom, MessageTone::Warning);
         return;
     }
     if (m_to.isEmpty()) {
-        m_message.setText(ReportTexts::kSelectTo);
+        m_message.setText(ReportTexts::kSelectTo, MessageTone::Warning);
         return;
     }
     requestSalesReport(m_from.text().text(), m_to.text().text());
@@ -66,12 +66,15 @@ void SalesReportPage::print() {
     // A press before any report arrived would print a receipt of blanks; the page says why
     // nothing comes out instead.
     if (m_context.salesReport.isEmpty()) {
-        m_message.setText(ReportTexts::kNothingToPrint);
+        m_message.setText(ReportTexts::kNothingToPrint, MessageTone::Warning);
         return;
     }
     const PrintOutcome outcome = m_context.print(ReportLayout::salesReport(
         m_context.profile, m_context.session.gameUser.value_or(QString()), m_context.salesReport));
-    m_message.setText(outcome.notice.isEmpty() ? ReportTexts::kPrinted : outcome.notice);
+    if (outcome.notice.isEmpty())
+        m_message.setText(ReportTexts::kPrinted, MessageTone::Positive);
+    else
+        m_message.setText(outcome.notice, MessageTone::Warning);
 }
 
 void SalesReportPage::requestSalesReport(const QString& fromText, const QString& toText) {
@@ -98,20 +101,21 @@ void SalesReportPage::handle(quint64 serial, const RequestOutcome& outcome) {
     if (serial != m_serial)
         return;
     if (!outcome.completed()) {
-        m_message.setText(ReportTexts::kNetworkError);
+        m_message.setText(ReportTexts::kNetworkError, MessageTone::Error);
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
-        m_message.setText(ReportTexts::kUnreadable);
+        m_message.setText(ReportTexts::kUnreadable, MessageTone::Error);
         return;
     }
     if (reply->status() != Reply::Status::True) {
-        m_message.setText(reply->text(QStringLiteral("msg")).value_or(ReportTexts::kUnreadable));
+        m_message.setText(reply->text(QStringLiteral("msg")).value_or(ReportTexts::kUnreadable),
+                          MessageTone::Error);
         return;
     }
     if (!take(*reply)) {
-        m_message.setText(ReportTexts::kUnreadable);
+        m_message.setText(ReportTexts::kUnreadable, MessageTone::Error);
         return;
     }
     m_message.clear();
@@ -131,12 +135,12 @@ bool SalesReportPage::take(const Reply& reply) {
         return false;
 
     m_context.salesReport = SalesReport{DateEntry::fromServerDateTime(*from),
-                         DateEntry::fromServerDateTime(*to),
-                         *play,
-                         *win,
-                         *claim,
-                         *commission,
-                         *ntp};
+                                        DateEntry::fromServerDateTime(*to),
+                                        *play,
+                                        *win,
+                                        *claim,
+                                        *commission,
+                                        *ntp};
 
     const auto money = [&reply](const QString& key) {
         const std::optional<Points> value = reply.points(key);

@@ -35,10 +35,24 @@ QRectF ButtonItem::boundingRect() const {
         visualRect().adjusted(-kGlowReach, -kGlowReach, kGlowReach, kGlowReach));
 }
 
+void ButtonItem::setLitRule(LitRule rule) {
+    if (rule != m_litRule) {
+        m_litRule = rule;
+        update();
+    }
+}
+
 bool ButtonItem::isLit() const {
-    if (auto* toggle = qobject_cast<Toggle*>(action()))
-        return toggle->isOn();
-    return isArmed();
+    auto* toggle = qobject_cast<Toggle*>(action());
+    switch (m_litRule) {
+        case LitRule::WhileArmed:
+            return isArmed();
+        case LitRule::WhileArmedAndOn:
+            return isArmed() && (!toggle || toggle->isOn());
+        case LitRule::Default:
+            break;
+    }
+    return toggle ? toggle->isOn() : isArmed();
 }
 
 void ButtonItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

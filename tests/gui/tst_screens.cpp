@@ -184,8 +184,17 @@ void TestScreens::loginPressesReachTheModel() {
     // The model emptied the password; the field shows it, and the disarmed button does nothing.
     QCOMPARE(view->passwordInput()->lineEdit()->text(), QString());
     QCOMPARE(view->messageLine()->text(), LoginModel::kLoading);
+    QCOMPARE(view->messageLine()->color(), theme::information());
     f.click(view->loginButton());
     QCOMPARE(f.fakes.transport.countOf(QStringLiteral("/game/gamelogin")), 1);
+
+    // A refusal reads as one, in the error red; the next try waits in the information cyan.
+    f.fakes.transport.fail(-1);
+    QCOMPARE(view->messageLine()->text(), QStringLiteral("Network Error!!!"));
+    QCOMPARE(view->messageLine()->color(), theme::error());
+    f.login().password().setText(kPassword);
+    f.click(view->loginButton());
+    QCOMPARE(view->messageLine()->color(), theme::information());
 
     f.fakes.transport.reply(-1, acceptedLogin());
     QVERIFY(qobject_cast<LobbyView*>(f.window->currentView()));

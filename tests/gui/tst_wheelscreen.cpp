@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <typeinfo>
 
 #include "GuiTestSupport.h"
 #include "ShellFixture.h"
@@ -65,6 +68,8 @@ private slots:
     void entryBannerComesIn();
     void claimBoxClaimsTheTypedTicket();
     void terminalShowsTheWheelOnTheShellsRound();
+    void selectionChangeLeavesNoStalePixels();
+    void everyItemPaintsInsideItsBounds();
 };
 
 void TestWheelScreen::chipThenNumberLeftAndRight() {
@@ -197,6 +202,111 @@ void TestWheelScreen::terminalShowsTheWheelOnTheShellsRound() {
         f.fakes.frames.frame(Millis(16 * i));
     QCOMPARE(game.spin().framesTurned(), 181);
     QCOMPARE(view->wheel()->faceRotation(), double(wheelAngles.at(8)));
+}
+
+// The screen kept up to date by repainting only the areas the scene reports changed, as the view
+// does, against a full fresh render: any difference is a look painted outside its item's bounds
+// and never wiped (the gold arc that stayed above a chip no longer selected).
+void TestWheelScreen::selectionChangeLeavesNoStalePixels() {
+    WheelScreenFixture f;
+    QGraphicsScene& scene = *f.stage.stageScene();
+    const QRectF canvas(0, 0, 1366, 768);
+    const auto render = [&](QImage& into, const QRectF& area) {
+        QPainter painter(&into);
+        painter.setClipRect(area);
+        scene.render(&painter, canvas, canvas);
+    };
+    QTest::qWait(400);  // the entry's fades settle
+    QImage shown(canvas.size().toSize(), QImage::Format_RGB32);
+    render(shown, canvas);
+    QList<QRectF> changed;
+    connect(&scene, &QGraphicsScene::changed, this,
+            [&changed](const QList<QRectF>& areas) { changed.append(areas); });
+
+    for (const int value : {50, 500, 1, 10, 100}) {
+        clickOn(f.stage, f.item(QStringLiteral("chip ") + QString::number(value)));
+        QTest::qWait(50);
+    }
+    clickOn(f.stage, f.item<WheelNumberItem>(QStringLiteral("number 2")));
+    QTest::qWait(400);
+    QVERIFY(!changed.isEmpty());
+    for (const QRectF& area : std::as_const(changed))
+        render(shown, area.toAlignedRect());
+    QImage fresh(canvas.size().toSize(), QImage::Format_RGB32);
+    render(fresh, canvas);
+
+    int stale = 0;
+    QRect where;
+    for (int y = 0; y < fresh.height(); ++y) {
+        for (int x = 0; x < fresh.width(); ++x) {
+            if (shown.pixel(x, y) != fresh.pixel(x, y)) {
+                ++stale;
+                where = where.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
+    QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1 stale pixels in %2,%3 %4x%5")
+                                        .arg(stale)
+                                        .arg(where.x())
+                                        .arg(where.y())
+                                        .arg(where.width())
+                                        .arg(where.height())));
+}
+
+// Every item of the wheel screen, in its lit and selected looks, paints inside its bounding
+// rectangle: what lies outside is never repainted and stays behind as stale pixels.
+void TestWheelScreen::everyItemPaintsInsideItsBounds() {
+    WheelScreenFixture f;
+    f.place(Screen::WheelGame, 3, 2);  // Bet, Double and Clear shown and lit; chip 10 selected
+    QTest::qWait(400);
+    QStringList outside;
+    const QList<QGraphicsItem*> items = f.view->childItems();
+    QList<QGraphicsItem*> all = items;
+    for (int i = 0; i < all.size(); ++i)
+        all.append(all.at(i)->childItems());
+    for (QGraphicsItem* item : std::as_const(all)) {
+        if (!item->isVisible() || item->flags().testFlag(QGraphicsItem::ItemHasNoContents))
+            continue;
+        const QRectF bounds = item->boundingRect();
+        if (bounds.isEmpty() || bounds.width() > 2000 || bounds.height() > 2000)
+            continue;
+        constexpr int kMargin = 24;
+        QImage image(bounds.toAlignedRect().size() + QSize(2 * kMargin, 2 * kMargin),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(kMargin - bounds.left(), kMargin - bounds.top());
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = bounds;
+        item->paint(&painter, &option, nullptr);
+        painter.end();
+        const QRect inside = bounds.translated(kMargin - bounds.left(), kMargin - bounds.top())
+                                 .toAlignedRect()
+                                 .adjusted(-1, -1, 1, 1);
+        int stray = 0;
+        QRect strayArea;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inside.contains(x, y) && qAlpha(image.pixel(x, y)) > 8) {
+                    ++stray;
+                    strayArea |= QRect(x - kMargin + int(bounds.left()),
+                                       y - kMargin + int(bounds.top()), 1, 1);
+                }
+            }
+        }
+        if (stray > 0) {
+            const QGraphicsObject* object = item->toGraphicsObject();
+            outside.append((object ? object->objectName() : QString()) + u'(' +
+                           QString::fromLatin1(typeid(*item).name()) + u") " +
+                           QString::number(stray) +
+                           QStringLiteral(" pixels at %1,%2 %3x%4")
+                               .arg(strayArea.x())
+                               .arg(strayArea.y())
+                               .arg(strayArea.width())
+                               .arg(strayArea.height()));
+        }
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
 }
 
 VELMORA_GUI_TEST_MAIN(TestWheelScreen)

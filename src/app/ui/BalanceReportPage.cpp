@@ -76,6 +76,7 @@ BalanceReportPage::BalanceReportPage(BalanceReportModel& model, QGraphicsItem* p
                                theme::uiFont(theme::kBodySize, QFont::Medium), theme::information(),
                                Qt::AlignLeft | Qt::AlignVCenter, this);
     info->bind(&model.info());
+    info->setColourByMeaning(true);
     info->setObjectName(QStringLiteral("info"));
 
     connect(&model, &BalanceReportModel::rowsChanged, this, &BalanceReportPage::showRows);

@@ -46,6 +46,7 @@ ChangePasswordPanel::ChangePasswordPanel(ChangePasswordModel& model, QGraphicsIt
         new LabelItem(QRectF(32, 384, 416, 40), theme::uiFont(theme::kBodySize, QFont::Medium),
                       theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     message->bind(&model.message());
+    message->setColourByMeaning(true);
     message->setObjectName(QStringLiteral("panelMessage"));
 
     m_change = new ButtonItem(&model.changeButton(), QStringLiteral("Change"), QSizeF(416, 56),

@@ -97,6 +97,7 @@ LobbyView::LobbyView(LobbyModel& model, QGraphicsItem* parent) : ScreenView(pare
         new LabelItem(QRectF(584, 656, 752, 56), theme::uiFont(theme::kBodySize, QFont::Medium),
                       theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
     message->bind(&model.message());
+    message->setColourByMeaning(true);
     message->setObjectName(QStringLiteral("message"));
 
     // Panel and page over the lobby.

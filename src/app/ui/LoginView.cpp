@@ -63,6 +63,7 @@ LoginView::LoginView(LoginModel& model, QGraphicsItem* parent)
         new LabelItem(QRectF(40, 456, 408, 40), theme::uiFont(theme::kBodySize, QFont::Medium),
                       theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, panel);
     m_message->bind(&model.message());
+    m_message->setColourByMeaning(true);
     m_message->setObjectName(QStringLiteral("message"));
 
     m_update = new ButtonItem(&model.updateLink(), QStringLiteral("Download the new version"),

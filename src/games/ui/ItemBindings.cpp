@@ -26,17 +26,4 @@ void followShown(QGraphicsObject* item, Visibility& shown) {
                      [item](bool visible) { item->setVisible(visible); });
 }
 
-Action* mirrorOf(Action& command, QObject* owner) {
-    auto* mirror = new Action(owner);
-    auto track = [mirror, target = &command](bool armed) {
-        if (armed)
-            mirror->arm([target] { target->press(); });
-        else
-            mirror->disarm();
-    };
-    QObject::connect(&command, &Action::armedChanged, mirror, track);
-    track(command.isArmed());
-    return mirror;
-}
-
 }  // namespace velmora

@@ -14,8 +14,4 @@ void fadeItem(QGraphicsObject* item, bool in, int ms = 250);
 // An item whose visibility follows a model's.
 void followShown(QGraphicsObject* item, Visibility& shown);
 
-// A button for a command that has no active look of its own and acts whenever it is armed: the
-// button binds to a plain Action that mirrors the command, so it is lit while it answers.
-Action* mirrorOf(Action& command, QObject* owner);
-
 }  // namespace velmora

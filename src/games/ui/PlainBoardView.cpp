@@ -163,11 +163,16 @@ void PlainBoardView::buildBoard(const GameProfile& profile) {
                                   theme::information(), Qt::AlignRight | Qt::AlignVCenter, area);
     m_messageLine->setObjectName(QStringLiteral("messageLine"));
     RoundMessages& messages = m_round.messages();
-    m_messageLine->setText(messages.infoLine.text());
-    connect(&messages.infoLine, &TextValue::textChanged, m_messageLine, &LabelItem::setText);
+    const auto showInfo = [line = m_messageLine, info = &messages.infoLine] {
+        line->setText(info->text());
+        line->setColor(theme::messageColour(info->tone(), theme::information()));
+    };
+    showInfo();
+    connect(&messages.infoLine, &TextValue::textChanged, m_messageLine, showInfo);
     connect(&messages.banner, &MessageBanner::played, m_messageLine,
             [line = m_messageLine](BannerState state, const QString& text) {
                 line->setText(bannerText(state, text));
+                line->setColor(theme::messageColour(bannerTone(state), theme::information()));
             });
 
     const int count = profile.positionCount;
@@ -311,12 +316,11 @@ void PlainBoardView::buildMoney() {
 void PlainBoardView::buildCommands(const GameProfile& profile) {
     BettingBoard& board = m_round.board();
     auto* area = makePanel(kCommandPanel, this, QStringLiteral("commandPanel"));
-    // The horse race's commands have active and inactive looks of their own (the command's on
-    // look); elsewhere a command is lit while it answers.
-    const bool activeLooks = profile.screen == Screen::HorseRaceGame;
-    auto bound = [&](BoardCommand& command) -> Action* {
-        return activeLooks ? static_cast<Action*>(&command) : mirrorOf(command, this);
-    };
+    // A command is lit while it can act: the horse race's while it answers and its rule sets it
+    // active (its on state), the others whenever they answer.
+    const ButtonItem::LitRule lit = profile.screen == Screen::HorseRaceGame
+                                        ? ButtonItem::LitRule::WhileArmedAndOn
+                                        : ButtonItem::LitRule::WhileArmed;
     const qreal inner = kCommandPanel.width() - 2 * kPad;
     const qreal width = (inner - 2 * 12) / 3;
     struct Command {
@@ -332,16 +336,17 @@ void PlainBoardView::buildCommands(const GameProfile& profile) {
     };
     for (int i = 0; i < int(commands.size()); ++i) {
         const Command& command = commands.at(i);
-        auto* button =
-            new ButtonItem(bound(command.command), command.text, QSizeF(width, kButtonHeight),
-                           ButtonItem::Kind::Secondary, area);
+        auto* button = new ButtonItem(&command.command, command.text, QSizeF(width, kButtonHeight),
+                                      ButtonItem::Kind::Secondary, area);
+        button->setLitRule(lit);
         button->setPos(kPad + i * (width + 12), 12);
         button->setObjectName(command.name);
         followShown(button, command.command.shown);
         *command.slot = button;
     }
-    m_bet = new ButtonItem(bound(board.betCommand()), QStringLiteral("BET"),
-                           QSizeF(inner, kButtonHeight), ButtonItem::Kind::Main, area);
+    m_bet = new ButtonItem(&board.betCommand(), QStringLiteral("BET"), QSizeF(inner, kButtonHeight),
+                           ButtonItem::Kind::Main, area);
+    m_bet->setLitRule(lit);
     m_bet->setPos(kPad, 68);
     m_bet->setObjectName(QStringLiteral("bet"));
     followShown(m_bet, board.betCommand().shown);
@@ -476,6 +481,8 @@ void PlainBoardView::buildOverlays() {
 
 void PlainBoardView::showMessageBox(const QString& text) {
     m_messageBoxText->setText(text);
+    m_messageBoxText->setColor(
+        theme::messageColour(m_round.messages().box.tone(), theme::textPrimary()));
     // Each show plays again, also with the same text.
     m_messageBox->setOpacity(1.0);
     m_messageBox->setVisible(true);

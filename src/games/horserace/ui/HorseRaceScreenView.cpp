@@ -520,6 +520,7 @@ void HorseRaceScreenView::buildControls() {
         qreal width;
         ButtonItem::Kind kind;
         ButtonItem** slot;
+        bool boardCommand = true;
     };
     ButtonItem* unused = nullptr;
     ButtonItem* bet = nullptr;
@@ -530,14 +531,18 @@ void HorseRaceScreenView::buildControls() {
         {&board.repeatCommand(), QStringLiteral("REPEAT"), 112, ButtonItem::Kind::Secondary,
          &unused},
         {&board.betCommand(), QStringLiteral("BET"), 168, ButtonItem::Kind::Main, &bet},
-        {&m_race.infoButton(), QStringLiteral("INFO"), 104, ButtonItem::Kind::Secondary, &m_info},
+        {&m_race.infoButton(), QStringLiteral("INFO"), 104, ButtonItem::Kind::Secondary, &m_info,
+         false},
         {&round.settings().settingsButton(), QStringLiteral("SETTINGS"), 128,
-         ButtonItem::Kind::Secondary, &m_settings},
+         ButtonItem::Kind::Secondary, &m_settings, false},
     };
     x = 24;
     for (const Command& command : commands) {
         auto* button = new ButtonItem(command.action, command.text, QSizeF(command.width, 52),
                                       command.kind, this);
+        // A board command is lit while it answers and the race's rule makes it active.
+        if (command.boardCommand)
+            button->setLitRule(ButtonItem::LitRule::WhileArmedAndOn);
         button->setPos(x, y);
         button->setObjectName(command.text);
         *command.slot = button;
@@ -623,7 +628,11 @@ void HorseRaceScreenView::buildOverlays() {
     m_messageHold.setSingleShot(true);
     m_messageHold.setInterval(kMessageBoxHoldMs);
     connect(&m_messageHold, &QTimer::timeout, this, [this] { fadeItem(m_messageBox, false); });
-    connect(&round.messages().box, &MessageBox::shown, this, &HorseRaceScreenView::showMessage);
+    connect(&round.messages().box, &MessageBox::shown, this,
+            [this, box = &round.messages().box](const QString& text) {
+                m_messageText->setColor(theme::messageColour(box->tone(), theme::textPrimary()));
+                showMessage(text);
+            });
 
     m_raceView = new RaceViewItem(m_race, round, this);
     // While the race covers the board, the board is not painted under it.

@@ -241,6 +241,7 @@ void ReelScreenView::buildLeft(GameScreenModel& screen) {
                                theme::uiFont(theme::kBodySize, QFont::DemiBold),
                                theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
     info->bind(&round.messages().infoLine);
+    info->setColourByMeaning(true);
     info->setObjectName(QStringLiteral("infoLine"));
     auto* claim = new ClaimBoxItem(shell.claimBox(game), 536, this);
     claim->setPos(kLeft, kTop + 584);
@@ -324,8 +325,10 @@ void ReelScreenView::buildBoard(GameScreenModel& screen) {
                                 {board.clearCommand(), QStringLiteral("CLEAR")},
                                 {board.repeatCommand(), QStringLiteral("REPEAT")}};
     for (int i = 0; i < 3; ++i) {
-        auto* button = new ButtonItem(mirrorOf(commands[i].command, this), commands[i].text,
-                                      QSizeF(108, 56), ButtonItem::Kind::Secondary, this);
+        // The reel's commands act whenever they are armed, and are lit while they do.
+        auto* button = new ButtonItem(&commands[i].command, commands[i].text, QSizeF(108, 56),
+                                      ButtonItem::Kind::Secondary, this);
+        button->setLitRule(ButtonItem::LitRule::WhileArmed);
         button->setPos(kMiddle + i * 116, y);
         button->setObjectName(commands[i].text);
         followShown(button, commands[i].command.shown);
@@ -335,8 +338,9 @@ void ReelScreenView::buildBoard(GameScreenModel& screen) {
                        QSizeF(124, 56), ButtonItem::Kind::Secondary, this);
     advance->setPos(kMiddle + 348, y);
     advance->setObjectName(QStringLiteral("ADVANCE"));
-    auto* bet = new ButtonItem(mirrorOf(board.betCommand(), this), QStringLiteral("BET"),
+    auto* bet = new ButtonItem(&board.betCommand(), QStringLiteral("BET"),
                                QSizeF(kMiddleWidth - 480, 56), ButtonItem::Kind::Main, this);
+    bet->setLitRule(ButtonItem::LitRule::WhileArmed);
     bet->setPos(kMiddle + 480, y);
     bet->setObjectName(QStringLiteral("BET"));
     followShown(bet, board.betCommand().shown);

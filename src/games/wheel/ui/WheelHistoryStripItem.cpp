@@ -36,7 +36,8 @@ void WheelHistoryStripItem::follow() {
 }
 
 QRectF WheelHistoryStripItem::boundingRect() const {
-    return QRectF(-14, -2, kBoxWidth + 18,
+    // From the marker's farthest nudge on the left to the boxes' right edge.
+    return QRectF(kMarkerArea.left(), -2, kBoxWidth + 4 - kMarkerArea.left(),
                   WheelHistoryStrip::kBoxCount * (kBoxHeight + kBoxGap) + 4);
 }
 

@@ -41,6 +41,11 @@ public:
         setObjectName(QStringLiteral("chip ") + QString::number(value));
         connect(toggle, &Toggle::onChanged, this, [this] { update(); });
     }
+    // The selected chip is lifted 4 units and ringed: its glow reaches above the chip's square,
+    // and must lie inside the item or a repaint leaves it behind once another chip is chosen.
+    QRectF boundingRect() const override {
+        return ControlItem::boundingRect().united(visualRect().adjusted(-1, -5, 1, 1));
+    }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         painter->setRenderHint(QPainter::Antialiasing);
         const bool on = m_toggle && m_toggle->isOn();
@@ -68,6 +73,7 @@ private:
 ButtonItem* commandButton(BoardCommand& command, const QString& text, const QRectF& rect,
                           ButtonItem::Kind kind, QGraphicsItem* parent) {
     auto* button = new ButtonItem(&command, text, rect.size(), kind, parent);
+    button->setLitRule(ButtonItem::LitRule::WhileArmed);
     button->setPos(rect.topLeft());
     button->setObjectName(text);
     button->setVisible(command.shown.isShown());
@@ -208,6 +214,7 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
                                theme::uiFont(theme::kBodySize, QFont::DemiBold),
                                theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
     info->bind(&messages.infoLine);
+    info->setColourByMeaning(true);
     info->setObjectName(QStringLiteral("infoLine"));
     GameSettings& settings = round.settings();
     struct ToggleEntry {
