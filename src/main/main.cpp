@@ -24,18 +24,50 @@
 
 Q_LOGGING_CATEGORY(lcMain, "velmora.main")
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+
+void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("velmora-terminal"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+}
 
-    QCommandLineParser parser;
+void describeOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Velmora retail terminal for timed draw games."));
     parser.addHelpOption();
     parser.addVersionOption();
     velmora::addSettingsOptions(parser);
+}
+
+// --help and --version print and end before anything needs a display.
+bool asksOnlyForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-h" || argument == "--help" || argument == "-?" ||
+            argument == "--help-all" || argument == "-v" || argument == "--version") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (asksOnlyForHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        nameTheProgram();
+        QCommandLineParser parser;
+        describeOptions(parser);
+        parser.process(app);  // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    nameTheProgram();
+    QCommandLineParser parser;
+    describeOptions(parser);
     parser.process(app);
 
     QStringList warnings;

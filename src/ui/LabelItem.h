@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "ui/Theme.h"
+
 namespace velmora {
 
 class TextValue;
@@ -49,7 +51,7 @@ private:
 
 // A fixed caption in bold secondary text over a figure or a group ("BALANCE", "RECENT DRAWS").
 LabelItem* addCaption(QGraphicsItem* parent, const QRectF& rect, const QString& text,
-                      int pixelSize = 14,
+                      int pixelSize = theme::kLabelSize,
                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 }  // namespace velmora

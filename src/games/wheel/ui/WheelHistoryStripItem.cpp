@@ -77,12 +77,12 @@ void WheelHistoryStripItem::paint(QPainter* painter, const QStyleOptionGraphicsI
                 paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
                                      QRectF(63, 2, 30, 30), grown);
                 painter->setPen(theme::onGold());
-                painter->setFont(theme::uiFont(13, QFont::Black));
+                painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Black));
                 painter->drawText(badge, Qt::AlignCenter,
                                   QString::number(box.badgeState) + QLatin1Char('X'));
             }
             painter->setPen(theme::textSecondary());
-            painter->setFont(theme::uiFont(15, QFont::DemiBold));
+            painter->setFont(theme::uiFont(theme::kLabelSize, QFont::DemiBold));
             painter->drawText(
                 QRectF(54, box.badgeState > 1 ? 32 : 6, 48, box.badgeState > 1 ? 22 : 46),
                 Qt::AlignCenter, box.drawTime);
