@@ -1,6 +1,7 @@
 #include "app/GameScreenModel.h"
 
 #include "app/GameLauncher.h"
+#include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/GameRound.h"
 #include "pages/DatePickerModel.h"
@@ -24,6 +25,10 @@ GameScreenModel::GameScreenModel(Shell& shell, const GameProfile& profile, QObje
 }
 
 GameScreenModel::~GameScreenModel() = default;
+
+OutcomeNotice& GameScreenModel::outcomeNotice() {
+    return m_shell.outcomeNotice();
+}
 
 Screen GameScreenModel::screen() const {
     return m_profile.screen;

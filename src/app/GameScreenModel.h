@@ -15,6 +15,7 @@ namespace velmora {
 struct GameProfile;
 class DatePickerModel;
 class GameRound;
+class OutcomeNotice;
 
 // The shell's part of one game screen: player name, game number, close and minimise, the loading
 // page of a switch, the switch icons, and the close sequence whose pieces the round engine and the
@@ -47,6 +48,8 @@ public:
     GameRoundStatusModel& roundStatus() { return m_roundStatus; }
     // The round engine of this screen: clock rules, board, purchase, draw.
     GameRound& round() { return *m_round; }
+    // Sales, claims and cancels left without a reply, the program's one notice of them.
+    OutcomeNotice& outcomeNotice();
     Visibility& loadingPage() { return m_loadingPage; }
     Action& close() { return m_close; }
     Action& minimise() { return m_minimise; }

@@ -3,6 +3,7 @@
 #include "app/BalanceReportModel.h"
 #include "app/ChangePasswordModel.h"
 #include "app/GameLauncher.h"
+#include "app/Shell.h"
 #include "base/GameProfile.h"
 
 namespace velmora {
@@ -36,6 +37,10 @@ void LobbyModel::setUp(VisitId visit) {
     m_shell.paging().reset();
     m_close.arm([this] { m_shell.closePagefN(); });
     m_minimise.arm([this] { m_shell.minimize_game(); });
+}
+
+OutcomeNotice& LobbyModel::outcomeNotice() {
+    return m_shell.outcomeNotice();
 }
 
 void LobbyModel::showBalance() {

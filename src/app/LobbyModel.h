@@ -13,6 +13,8 @@ class BalanceReportModel;
 
 // The lobby: the welcome box, user and balance, one icon per game, the change-password panel and
 // the balance report page.
+class OutcomeNotice;
+
 class LobbyModel : public QObject, public ScreenModel {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
     Action& minimise() { return m_minimise; }
     ChangePasswordModel& changePassword() { return *m_changePassword; }
     BalanceReportModel& balanceReport() { return *m_balanceReport; }
+    // Sales, claims and cancels left without a reply, the program's one notice of them.
+    OutcomeNotice& outcomeNotice();
 
     // A game icon's press: asks the server to start the game, on every press.
     void startGame(Screen game);

@@ -61,6 +61,7 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
         m_ticketOperations[i] = std::make_unique<TicketOperations>(*this, *m_games[i]);
         m_claimBoxes[i] = std::make_unique<ClaimBox>(*m_games[i], *m_ticketOperations[i]);
         joinInfoPages(i);
+        joinOutcomeNotice(i);
     }
     // Every print started on a game screen also brings that game's round clock in step.
     m_printer->setJobStartedHook([this] {
@@ -70,6 +71,16 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
 }
 
 Shell::~Shell() = default;
+
+void Shell::joinOutcomeNotice(int index) {
+    const GameProfile& profile = *GameProfile::all().at(index);
+    auto report = [this, &profile](UncertainOperation operation) {
+        m_outcomeNotice.report(
+            {operation, profile.screen, profile.displayName, m_platform.wallClock.now()});
+    };
+    connect(&m_games[index]->round(), &GameRound::outcomeUnknown, this, report);
+    connect(m_ticketOperations[index].get(), &TicketOperations::outcomeUnknown, this, report);
+}
 
 void Shell::start() {
     enterScreen(Screen::Login);

@@ -11,6 +11,7 @@
 #include "base/Screen.h"
 #include "base/Session.h"
 #include "engine/GameRoundState.h"
+#include "engine/OutcomeNotice.h"
 #include "net/ServerClient.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
@@ -112,6 +113,8 @@ public:
     // The operations on sold tickets and the claim box of each game screen.
     TicketOperations& ticketOperations(Screen game);
     ClaimBox& claimBox(Screen game);
+    // Sales, claims and cancels sent without a reply, told on the lobby and the game screens.
+    OutcomeNotice& outcomeNotice() { return m_outcomeNotice; }
     // The information pages of each game screen: results, history, bet details, rules.
     InfoPages& infoPages(Screen game);
     // The sales report and the all-games report of each game screen.
@@ -136,6 +139,7 @@ private:
     ScreenModel* modelOf(Screen screen);
     static int checkedGameIndex(Screen game);
     void joinInfoPages(int index);
+    void joinOutcomeNotice(int index);
 
     Platform m_platform;
     Session m_session;
@@ -146,6 +150,7 @@ private:
     std::optional<QString> m_selectedTicket;
     SalesReport m_salesReport;
     std::array<std::unique_ptr<GameRoundState>, 3> m_rounds;
+    OutcomeNotice m_outcomeNotice;
 
     Screen m_screen = Screen::Login;
     VisitId m_visit = 0;

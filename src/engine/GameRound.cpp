@@ -565,6 +565,9 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
 
 void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase,
                                const RequestOutcome& outcome) {
+    // Told even after the screen was left: the sale is as uncertain then.
+    if (outcome.kind == RequestOutcome::Kind::NetworkError)
+        emit outcomeUnknown(UncertainOperation::Sale);
     if (visit != m_visit)
         return;
     m_buySend = false;

@@ -11,6 +11,7 @@
 
 #include "base/Controls.h"
 #include "base/Points.h"
+#include "engine/OutcomeNotice.h"
 #include "engine/RoundMessages.h"
 #include "platform/Scheduler.h"
 #include "tickets/PrinterNotice.h"
@@ -179,6 +180,8 @@ signals:
     void winShown(Points amount, bool bonus);
     // Betting closed at 10 s or the screen is left: the info, settings and report pages close.
     void pagesToHide();
+    // A purchase was sent and no reply came: the ticket may have been sold.
+    void outcomeUnknown(UncertainOperation operation);
 
 private:
     struct Purchase;

@@ -147,12 +147,34 @@ bool TicketOperations::send(Kind kind, const QString& ticketId) {
     const quint64 hold = holdsScreen(kind) ? m_round.beginHold() : 0;
     rearm();
     emit busyChanged(true);
+    auto handler = m_shell.guard(
+        m_visit, std::function<void(const RequestOutcome&)>(
+                     [this, kind, hold](const RequestOutcome& o) { handle(kind, hold, o); }));
     m_shell.client().post(endpoint, isSecureFor(endpoint, m_profile.gameId), std::nullopt, fields,
-                          m_shell.guard(m_visit, std::function<void(const RequestOutcome&)>(
-                                                     [this, kind, hold](const RequestOutcome& o) {
-                                                         handle(kind, hold, o);
-                                                     })));
+                          [this, kind, handler](const RequestOutcome& outcome) {
+                              // Told even after the screen was left: it is as uncertain then.
+                              if (outcome.kind == RequestOutcome::Kind::NetworkError)
+                                  reportUnknown(kind);
+                              handler(outcome);
+                          });
     return true;
+}
+
+void TicketOperations::reportUnknown(Kind kind) {
+    switch (kind) {
+        case Kind::Claim:
+            emit outcomeUnknown(UncertainOperation::Claim);
+            return;
+        case Kind::ClaimAll:
+            emit outcomeUnknown(UncertainOperation::ClaimAll);
+            return;
+        case Kind::Cancel:
+            emit outcomeUnknown(UncertainOperation::Cancel);
+            return;
+        case Kind::Reprint:
+        case Kind::None:
+            return;  // a reprint moves no money
+    }
 }
 
 void TicketOperations::finish(quint64 hold) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/Controls.h"
+#include "engine/OutcomeNotice.h"
 #include "platform/Scheduler.h"
 
 namespace velmora {
@@ -70,11 +71,14 @@ public:
 
 signals:
     void busyChanged(bool busy);
+    // A claim, claim all or cancel was sent and no reply came: it may have been carried out.
+    void outcomeUnknown(UncertainOperation operation);
 
 private:
     bool send(Kind kind, const QString& ticketId);
     void handle(Kind kind, quint64 hold, const RequestOutcome& outcome);
     void finish(quint64 hold);
+    void reportUnknown(Kind kind);
     void setUp(VisitId visit);
     void leave();
     void rearm();

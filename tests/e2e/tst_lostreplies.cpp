@@ -20,6 +20,7 @@
 #include "engine/BettingBoard.h"
 #include "engine/ClaimBox.h"
 #include "engine/GameRound.h"
+#include "engine/OutcomeNotice.h"
 #include "engine/TicketOperations.h"
 
 using namespace velmora;
@@ -123,6 +124,13 @@ bool startServer(StandInServer& server, const QString& path, int roundElapsed, i
     return started;
 }
 
+// The operator was told that the operation may have gone through.
+bool told(RealTimeTerminal& t, UncertainOperation operation) {
+    const OutcomeNotice& notice = t.shell.outcomeNotice();
+    return notice.outcomes().size() == 1 && notice.outcomes().first().operation == operation &&
+           notice.outcomes().first().game == Screen::WheelGame;
+}
+
 bool logIn(RealTimeTerminal& t) {
     t.shell.login().userName().setText(kUser);
     t.shell.login().password().setText(kPassword);
@@ -166,6 +174,7 @@ private slots:
 
         // A purchase that failed closes the game screen.
         QVERIFY(QTest::qWaitFor([&] { return t.shell.currentScreen() == Screen::Lobby; }, kWaitMs));
+        QVERIFY(told(t, UncertainOperation::Sale));
         Inspector inspector(server);
         QVERIFY(inspector.logIn());
         QCOMPARE(inspector.ledgerRows(QStringLiteral("Bet")), 1);
@@ -197,6 +206,7 @@ private slots:
 
         // A claim that failed closes the game screen.
         QVERIFY(QTest::qWaitFor([&] { return t.shell.currentScreen() == Screen::Lobby; }, kWaitMs));
+        QVERIFY(told(t, UncertainOperation::Claim));
         QCOMPARE(inspector.ledgerRows(QStringLiteral("Claim")), 1);
     }
 
@@ -220,6 +230,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !operations.isBusy(); }, kWaitMs));
         QCOMPARE(t.shell.currentScreen(), Screen::WheelGame);
         QVERIFY(operations.historyMessage().text().isEmpty());
+        QVERIFY(told(t, UncertainOperation::Cancel));
         QCOMPARE(inspector.ledgerRows(QStringLiteral("Cancel")), 1);
     }
 

@@ -16,6 +16,7 @@
 #include "app/ui/TerminalWindow.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
+#include "engine/OutcomeNotice.h"
 #include "games/ui/RoundStatusView.h"
 #include "pages/DateEntry.h"
 #include "pages/ui/CalendarPopupItem.h"
@@ -23,6 +24,7 @@
 #include "ui/ButtonItem.h"
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/NoticeItem.h"
 #include "ui/RowListItem.h"
 #include "ui/TextInputItem.h"
 #include "ui/Theme.h"
@@ -97,6 +99,7 @@ private slots:
     void gameCentreShowsTheRound();
     void wheelClockTurnsRedAsBettingCloses();
     void closeButtonEndsTheProgram();
+    void lostOutcomeNoticeOnEveryScreen();
 };
 
 void TestScreens::everyScreenRenders_data() {
@@ -435,6 +438,45 @@ void TestScreens::closeButtonEndsTheProgram() {
     f.click(f.item<IconButtonItem>(QStringLiteral("close")));
     QCOMPARE(quit.count(), 1);
     QVERIFY(!f.stage().isVisible());
+}
+
+// The notice of a sale or claim left without a reply is drawn by the lobby and by every game
+// screen, and its Dismiss button reaches the model.
+void TestScreens::lostOutcomeNoticeOnEveryScreen() {
+    TerminalFixture f;
+    f.toLobby();
+    f.shell->settings().print_enabled = false;
+    OutcomeNotice& notice = f.shell->outcomeNotice();
+    auto* lobby = qobject_cast<LobbyView*>(f.window->currentView());
+    QVERIFY(lobby && lobby->outcomeNotice());
+    QVERIFY(!lobby->outcomeNotice()->isVisible());
+
+    f.toGame(Screen::WheelGame);
+    f.place(Screen::WheelGame, 3);
+    f.board(Screen::WheelGame).betCommand().press();
+    f.fakes.transport.fail(f.fakes.transport.indexesOf(QStringLiteral("/game/playbet")).last());
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    QCOMPARE(f.window->currentView(), lobby);
+    QVERIFY(lobby->outcomeNotice()->isVisible());
+    QCOMPARE(lobby->outcomeNotice()->textLabel()->text(), notice.text().text());
+    QVERIFY(f.item<LabelItem>(QStringLiteral("noticeText"))
+                ->text()
+                .contains(QStringLiteral("The last ticket may have been sold")));
+    QVERIFY(!isBlank(f.render(QStringLiteral("lobby-outcome-notice"))));
+
+    for (const GameProfile* profile : GameProfile::all()) {
+        f.toGame(profile->screen);
+        auto* view = qobject_cast<GameShellView*>(f.window->currentView());
+        QVERIFY(view && view->outcomeNotice());
+        QVERIFY2(view->outcomeNotice()->isVisible(), qPrintable(profile->displayName));
+        QCOMPARE(view->outcomeNotice()->textLabel()->text(), notice.text().text());
+        f.render(QStringLiteral("game-outcome-notice-") + profile->gameId);
+        f.game(profile->screen).close().press();
+    }
+
+    f.click(f.item<ButtonItem>(QStringLiteral("noticeDismiss")));
+    QVERIFY(!notice.visibility().isShown());
+    QVERIFY(!lobby->outcomeNotice()->isVisible());
 }
 
 VELMORA_GUI_TEST_MAIN(TestScreens)

@@ -537,29 +537,51 @@ void TestTicketOperations::transportFailures_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<RequestOutcome::Kind>("failure");
     QTest::addColumn<bool>("closes");
+    // A network failure may come after the server carried the request out: the operator is told.
+    // A security refusal never let it leave.
+    QTest::addColumn<bool>("told");
     using Failure = RequestOutcome::Kind;
     QTest::newRow("reprint, network: nothing shown")
-        << Kind::Reprint << Failure::NetworkError << false;
+        << Kind::Reprint << Failure::NetworkError << false << false;
     QTest::newRow("cancel, network: nothing shown")
-        << Kind::Cancel << Failure::NetworkError << false;
+        << Kind::Cancel << Failure::NetworkError << false << true;
     QTest::newRow("cancel, security: nothing shown")
-        << Kind::Cancel << Failure::SecurityError << false;
-    QTest::newRow("claim, network: closes") << Kind::Claim << Failure::NetworkError << true;
-    QTest::newRow("claim, security: closes") << Kind::Claim << Failure::SecurityError << true;
-    QTest::newRow("claim all, network: closes") << Kind::ClaimAll << Failure::NetworkError << true;
+        << Kind::Cancel << Failure::SecurityError << false << false;
+    QTest::newRow("claim, network: closes") << Kind::Claim << Failure::NetworkError << true << true;
+    QTest::newRow("claim, security: closes")
+        << Kind::Claim << Failure::SecurityError << true << false;
+    QTest::newRow("claim all, network: closes")
+        << Kind::ClaimAll << Failure::NetworkError << true << true;
 }
 
 void TestTicketOperations::transportFailures() {
     QFETCH(Kind, kind);
     QFETCH(RequestOutcome::Kind, failure);
     QFETCH(bool, closes);
+    QFETCH(bool, told);
     TicketFixture f;
     f.enterWithForty(Screen::HorseRaceGame);
     TicketOperations& ops = f.ops(Screen::HorseRaceGame);
     const quint64 boxShows = f.round(Screen::HorseRaceGame).messages().box.shows();
+    const QDateTime sentAt(QDate(2026, 12, 24), QTime(21, 7, 5));
+    f.fakes.wallClock.set(sentAt);
     QVERIFY(f.start(Screen::HorseRaceGame, kind));
     f.fakes.transport.fail(-1, failure);
     QVERIFY(!ops.isBusy());
+
+    OutcomeNotice& notice = f.shell->outcomeNotice();
+    QCOMPARE(notice.visibility().isShown(), told);
+    if (told) {
+        QCOMPARE(notice.outcomes().size(), 1);
+        const UncertainOutcome& outcome = notice.outcomes().first();
+        QCOMPARE(outcome.operation, kind == Kind::Claim      ? UncertainOperation::Claim
+                                    : kind == Kind::ClaimAll ? UncertainOperation::ClaimAll
+                                                             : UncertainOperation::Cancel);
+        QCOMPARE(outcome.game, Screen::HorseRaceGame);
+        QCOMPARE(outcome.at, sentAt);
+        QVERIFY2(notice.text().text().startsWith(QStringLiteral("HORSE RACE, 21:07:05: The last ")),
+                 qPrintable(notice.text().text()));
+    }
     if (closes) {
         QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
         return;

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "ShellFixture.h"
+#include "engine/OutcomeNotice.h"
 #include "tickets/PrinterNotice.h"
 #include "tickets/TicketPrinter.h"
 
@@ -55,6 +56,7 @@ private slots:
     void replyAfterTheRoundEndedKeepsTheDrawClosed();
     void horseRaceRefundLeavesAPurchaseInFlight();
     void closeAndSwitchHeldWhileARequestIsOut();
+    void lostPurchaseIsTold();
 };
 
 void TestTicketPurchase::requestFields_data() {
@@ -576,6 +578,59 @@ void TestTicketPurchase::closeAndSwitchHeldWhileARequestIsOut() {
     round.endHold(hold);
     game.close().press();
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+}
+
+// A purchase that got no reply may have been sold: the game closes as for any failure, and the
+// lobby says so with the game and the time until the operator dismisses it.
+void TestTicketPurchase::lostPurchaseIsTold() {
+    ShellFixture f;
+    f.toLobby();
+    f.shell->settings().print_enabled = false;
+    OutcomeNotice& notice = f.shell->outcomeNotice();
+    QVERIFY(!notice.visibility().isShown());
+    QVERIFY(!notice.dismiss().isArmed());
+
+    // Refused by the certificate check: nothing left the terminal, nothing to tell.
+    f.toGame(Screen::WheelGame);
+    f.place(Screen::WheelGame, 3);
+    f.board(Screen::WheelGame).betCommand().press();
+    f.fakes.transport.fail(f.lastOf(kPlayBet), RequestOutcome::Kind::SecurityError);
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    QVERIFY(!notice.visibility().isShown());
+
+    f.fakes.wallClock.set(QDateTime(QDate(2026, 12, 24), QTime(22, 41, 9)));
+    f.toGame(Screen::WheelGame);
+    f.place(Screen::WheelGame, 3);
+    f.board(Screen::WheelGame).betCommand().press();
+    f.fakes.transport.fail(f.lastOf(kPlayBet));
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    QVERIFY(notice.visibility().isShown());
+    QCOMPARE(notice.text().text(),
+             QStringLiteral("ROTAVO PRO, 22:41:09: The last ticket may have been sold: check the "
+                            "game history before selling it again"));
+
+    // Another game's lost sale joins it, newest first; a sale that is answered changes nothing.
+    f.fakes.wallClock.set(QDateTime(QDate(2026, 12, 24), QTime(22, 45, 0)));
+    f.toGame(Screen::ReelGame);
+    f.place(Screen::ReelGame, 2);
+    f.board(Screen::ReelGame).betCommand().press();
+    f.fakes.transport.fail(f.lastOf(kPlayBet));
+    f.toGame(Screen::HorseRaceGame);
+    f.place(Screen::HorseRaceGame, 2, 2);
+    f.board(Screen::HorseRaceGame).betCommand().press();
+    f.fakes.transport.replyText(f.lastOf(kPlayBet),
+                                QStringLiteral(R"({"status":true,"unique_id":"T-1"})"));
+    QCOMPARE(notice.outcomes().size(), 2);
+    QVERIFY(notice.text().text().startsWith(QStringLiteral("VANTOLI, 22:45:00: The last ticket")));
+    QVERIFY(notice.text().text().contains(QStringLiteral("\nROTAVO PRO, 22:41:09: ")));
+
+    // It stays on every screen until dismissed.
+    f.game(Screen::HorseRaceGame).close().press();
+    QVERIFY(notice.visibility().isShown());
+    notice.dismiss().press();
+    QVERIFY(!notice.visibility().isShown());
+    QVERIFY(notice.outcomes().isEmpty());
+    QVERIFY(!notice.dismiss().isArmed());
 }
 
 QTEST_GUILESS_MAIN(TestTicketPurchase)

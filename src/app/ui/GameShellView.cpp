@@ -6,12 +6,14 @@
 #include "app/GameScreenModel.h"
 #include "base/GameProfile.h"
 #include "engine/GameRound.h"
+#include "engine/OutcomeNotice.h"
 #include "engine/ui/PrinterNoticeItem.h"
 #include "games/ui/RoundStatusView.h"
 #include "ui/ArtworkItem.h"
 #include "ui/GameArt.h"
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/NoticeItem.h"
 #include "ui/PanelItem.h"
 #include "ui/SpinnerItem.h"
 #include "ui/Theme.h"
@@ -91,6 +93,13 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
     m_centre->setObjectName(QStringLiteral("centre"));
     m_roundStatus = new RoundStatusView(model.roundStatus(), profile, m_centre);
     m_roundStatus->setObjectName(QStringLiteral("roundStatus"));
+
+    // A sale, claim or cancel left without a reply, over the game until dismissed.
+    OutcomeNotice& outcome = model.outcomeNotice();
+    m_outcomeNotice = new NoticeItem(outcome.title(), outcome.text(), outcome.visibility(),
+                                     outcome.dismiss(), OutcomeNotice::kDismiss, this);
+    m_outcomeNotice->setPos((theme::kCanvasWidth - NoticeItem::kSize.width()) / 2, 232);
+    m_outcomeNotice->setObjectName(QStringLiteral("outcomeNotice"));
 
     // Loading page: covers everything, swallows presses, shows a spinner.
     auto* loading = new PanelItem(QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight), this);

@@ -10,6 +10,7 @@ namespace velmora {
 class Action;
 class GameScreenModel;
 class IconButtonItem;
+class NoticeItem;
 class PanelItem;
 class RoundStatusView;
 
@@ -33,12 +34,14 @@ public:
     QGraphicsObject* gameView() const { return m_gameView; }
     // An outlined icon of the header, to the left of the switch icons (the report icon).
     IconButtonItem* addHeaderIcon(Action* action, const QString& iconFile, const QString& name);
+    NoticeItem* outcomeNotice() const { return m_outcomeNotice; }
 
 private:
     QGraphicsObject* m_centre;
     QGraphicsObject* m_loading;
     RoundStatusView* m_roundStatus;
     QGraphicsObject* m_gameView = nullptr;
+    NoticeItem* m_outcomeNotice;
     QMap<Screen, IconButtonItem*> m_switchIcons;
     qreal m_nextIconX = 0;  // where the next header icon goes, leftwards
 };

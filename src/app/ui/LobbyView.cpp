@@ -10,11 +10,13 @@
 #include "app/ui/ChangePasswordPanel.h"
 #include "app/ui/GameCardItem.h"
 #include "base/GameProfile.h"
+#include "engine/OutcomeNotice.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/GameArt.h"
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/NoticeItem.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
 
@@ -105,6 +107,13 @@ LobbyView::LobbyView(LobbyModel& model, QGraphicsItem* parent) : ScreenView(pare
     m_changePassword->setPos(440, 120);
     m_balanceReport = new BalanceReportPage(model.balanceReport(), this);
     m_balanceReport->setPos(48, 40);
+
+    // A sale, claim or cancel left without a reply, over the cards until dismissed.
+    OutcomeNotice& notice = model.outcomeNotice();
+    m_outcomeNotice = new NoticeItem(notice.title(), notice.text(), notice.visibility(),
+                                     notice.dismiss(), OutcomeNotice::kDismiss, this);
+    m_outcomeNotice->setPos((theme::kCanvasWidth - NoticeItem::kSize.width()) / 2, 232);
+    m_outcomeNotice->setObjectName(QStringLiteral("outcomeNotice"));
 
     // The welcome box slides in and fades up each time the lobby is entered.
     m_welcomeAnimation = new QParallelAnimationGroup(this);

@@ -14,6 +14,7 @@ class BalanceReportPage;
 class ChangePasswordPanel;
 class GameCardItem;
 class LabelItem;
+class NoticeItem;
 class PanelItem;
 
 // The lobby: operator and balance at the top, the welcome box, one card per game, and the change
@@ -27,6 +28,7 @@ public:
     ChangePasswordPanel* changePasswordPanel() const { return m_changePassword; }
     BalanceReportPage* balanceReportPage() const { return m_balanceReport; }
     PanelItem* welcomeBox() const { return m_welcome; }
+    NoticeItem* outcomeNotice() const { return m_outcomeNotice; }
     bool isWelcomePlaying() const;
 
     void shown() override;
@@ -39,6 +41,7 @@ private:
     ChangePasswordPanel* m_changePassword;
     BalanceReportPage* m_balanceReport;
     QParallelAnimationGroup* m_welcomeAnimation;
+    NoticeItem* m_outcomeNotice;
 };
 
 }  // namespace velmora
