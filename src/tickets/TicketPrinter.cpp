@@ -53,7 +53,7 @@ QString TicketPrinter::stoppedNotice() {
 }
 
 QString TicketPrinter::refusingNotice() {
-    return QStringLiteral("Printer not accepting tickets: ticket not printed");
+    return QStringLiteral("Printer refuses jobs: ticket not printed");
 }
 
 QString TicketPrinter::failedNotice() {

@@ -546,7 +546,7 @@ void TestTicketLayout::stoppedOrRefusingQueueGetsNoJob_data() {
                              << QStringLiteral("Printer paused: ticket not printed");
     QTest::newRow("not accepting jobs")
         << int(PrintQueueStatus::State::Refusing)
-        << QStringLiteral("Printer not accepting tickets: ticket not printed");
+        << QStringLiteral("Printer refuses jobs: ticket not printed");
 }
 
 void TestTicketLayout::stoppedOrRefusingQueueGetsNoJob() {

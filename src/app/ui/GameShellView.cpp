@@ -82,10 +82,12 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
     m_nextIconX = x - (48 + 16);
     x -= 2 * (48 + 16);
 
-    // The printer's notice sits in the header, above every page a game opens over its centre.
-    auto* notice =
-        new PrinterNoticeItem(model.round().printerNotice(), QSizeF(x + 48 - 776 - 8, 64), this);
-    notice->setPos(776, 16);
+    // The printer's notice sits in the header, above every page a game opens over its centre,
+    // from past the game number to the first icon: room for two lines of its longest text.
+    constexpr qreal kNoticeLeft = 720;
+    auto* notice = new PrinterNoticeItem(model.round().printerNotice(),
+                                         QSizeF(x + 64 - 16 - kNoticeLeft, 64), this);
+    notice->setPos(kNoticeLeft, 16);
     notice->setZValue(900);
 
     m_centre = new GroupItem(
