@@ -9,6 +9,7 @@
 #include "net/ServerClient.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "platform/qt/CoreDumps.h"
 #include "platform/qt/DesktopUrlOpener.h"
 #include "platform/qt/JsonFileRecordStore.h"
 #include "platform/qt/KeychainSecretStore.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     const velmora::Settings settings = velmora::settingsFrom(parser, &warnings);
     for (const QString& warning : warnings)
         qCWarning(lcMain).noquote() << warning;
+    // Before any password or token is in memory.
+    velmora::setCoreDumpsAllowed(settings.allowCoreDumps());
 
     velmora::QtScheduler scheduler;
     velmora::WindowFrameClock frames;
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     velmora::NetworkTransport transport(settings.trustedCaCertificates(),
                                         settings.transportTimeoutMs());
     velmora::JsonFileRecordStore records;
+    records.removeInterruptedWrites();
     velmora::KeychainSecretStore secrets;
     velmora::QtSoundBoard sounds(velmora::defaultSoundFolder());
     velmora::DesktopUrlOpener urls;

@@ -96,6 +96,8 @@ const QList<SettingDefinition>& settingsTable() {
          "Printer for tickets and reports; empty for the default printer"_L1},
         {SettingKey::PdfFolder, "pdf_folder"_L1, "pdf-folder"_L1, Kind::Text, QString(),
          "Write print-outs as PDF files into this folder instead of printing"_L1},
+        {SettingKey::AllowCoreDumps, "allow_core_dumps"_L1, "allow-core-dumps"_L1, Kind::Flag,
+         false, "Let a crash leave a core dump, for support (it holds passwords and the token)"_L1},
     };
     return table;
 }

@@ -23,6 +23,7 @@ enum class SettingKey {
     Windowed,               // a window instead of full screen, for development
     Printer,                // printer name; empty means the default printer
     PdfFolder,              // when set, print-outs go to PDF files there instead
+    AllowCoreDumps,         // for support: a crash may leave a core dump (it holds secrets)
 };
 
 struct SettingDefinition {
@@ -57,6 +58,7 @@ public:
     bool windowed() const { return value(SettingKey::Windowed).toBool(); }
     QString printer() const { return value(SettingKey::Printer).toString(); }
     QString pdfFolder() const { return value(SettingKey::PdfFolder).toString(); }
+    bool allowCoreDumps() const { return value(SettingKey::AllowCoreDumps).toBool(); }
 
     // Reads the INI file over the defaults. A missing file is no error; unknown keys and bad
     // values are reported in *warnings (and logged) and leave the defaults in place.

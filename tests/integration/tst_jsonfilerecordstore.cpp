@@ -120,6 +120,32 @@ private Q_SLOTS:
         QFile::remove(folder());
     }
 
+    // A write cut short (a crash, a power cut) can leave QSaveFile's temporary file beside the
+    // record, "<name>.json.XXXXXX" where the file system has no unnamed temporary files; the next
+    // start removes it and nothing else.
+    void interruptedWritesAreRemovedAtStart() {
+        JsonFileRecordStore store(folder());
+        QVERIFY(store.write(QStringLiteral("loginDatas"), loginRecord()));
+        const QStringList leftovers = {QStringLiteral("loginDatas.json.Xa19bQ"),
+                                       QStringLiteral("storeID.json.000aZz")};
+        const QStringList kept = {
+            QStringLiteral("loginDatas.json"), QStringLiteral("loginDatas.json.bak"),
+            QStringLiteral("storeID.json.1234567"), QStringLiteral("notes.txt")};
+        for (const QString& name : leftovers + kept.mid(1)) {
+            QFile file(QDir(folder()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{");
+        }
+
+        QCOMPARE(store.removeInterruptedWrites(), 2);
+        QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(store.read(QStringLiteral("loginDatas")), std::optional(loginRecord()));
+    }
+
     void defaultFolderIsTheApplicationDataFolder() {
         QCoreApplication::setApplicationName(QStringLiteral("velmora-terminal"));
         QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));

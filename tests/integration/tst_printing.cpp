@@ -199,6 +199,9 @@ void TestPrinting::ticketToPdfFolder() {
     // Nothing half-written is left beside it.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
     const QString pdf = QDir(folder).filePath(files.first());
+    // A ticket's id is all a claim takes: no other system user may read it.
+    QCOMPARE(QFile::permissions(pdf) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const Run text =
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -49,11 +49,12 @@ private Q_SLOTS:
         QCOMPARE(settings.windowed(), false);
         QCOMPARE(settings.printer(), QString());
         QCOMPARE(settings.pdfFolder(), QString());
+        QCOMPARE(settings.allowCoreDumps(), false);
     }
 
     void tableHasOneRowPerKeyInOrder() {
         const auto& table = settingsTable();
-        QCOMPARE(table.size(), 7);
+        QCOMPARE(table.size(), 8);
         QSet<QString> names;
         for (qsizetype i = 0; i < table.size(); ++i) {
             QCOMPARE(qsizetype(table[i].key), i);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -61,6 +62,26 @@ std::optional<QJsonObject> JsonFileRecordStore::read(const QString& name) const 
         return std::nullopt;
     }
     return document.object();
+}
+
+int JsonFileRecordStore::removeInterruptedWrites() const {
+    // QSaveFile writes "<final name>.XXXXXX" beside the file and renames it on commit.
+    static const QRegularExpression leftover(
+        QStringLiteral("^[A-Za-z0-9_]{1,64}\\.json\\.[A-Za-z0-9]{6}$"));
+    QDir folder(m_folder);
+    int removed = 0;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        if (folder.remove(name)) {
+            ++removed;
+            qCInfo(lcRecords) << "removed an interrupted record write:" << name;
+        } else {
+            qCWarning(lcRecords) << "cannot remove an interrupted record write:" << name;
+        }
+    }
+    return removed;
 }
 
 bool JsonFileRecordStore::write(const QString& name, const QJsonObject& record) {

@@ -16,6 +16,11 @@ public:
     std::optional<QJsonObject> read(const QString& name) const override;
     bool write(const QString& name, const QJsonObject& record) override;
 
+    // Removes what a write cut short by a crash or a power cut left in the folder: the temporary
+    // files of QSaveFile beside a record ("<name>.json.XXXXXX"). Run once at start, before any
+    // write. Returns how many were removed.
+    int removeInterruptedWrites() const;
+
     QString folder() const { return m_folder; }
     static bool isValidName(const QString& name);
 

@@ -257,6 +257,16 @@ std::unique_ptr<PrintJob> QtPrintService::startJob() {
         // Written under a hidden name and renamed once complete, so nobody picks up half a file.
         const QString partFile =
             target.dir().filePath(QLatin1Char('.') + target.fileName() + u".part");
+        // Owner-only from the first byte, since a ticket's id is all a claim takes: the writer
+        // fills the file made here and keeps its mode.
+        QFile part(partFile);
+        if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            !part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            qCWarning(lcPrint).noquote() << "cannot write" << partFile;
+            return nullptr;
+        }
+        part.close();
         // The page a printer's PDF output has: A4, the whole of it printable, at 1200 dpi.
         auto writer = std::make_unique<QPdfWriter>(partFile);
         writer->setResolution(1200);
