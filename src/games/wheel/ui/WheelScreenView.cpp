@@ -1,5 +1,6 @@
 #include "games/wheel/ui/WheelScreenView.h"
 
+#include <QGraphicsRectItem>
 #include <QPainter>
 
 #include "app/Shell.h"
@@ -261,9 +262,19 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
     ok->setObjectName(QStringLiteral("lowBalanceOk"));
     low->bind(&messages.lowBalancePopup);
 
+    // The win over the wheel it came from, the rest of the screen dimmed behind it.
+    auto* dim = new QGraphicsRectItem(
+        QRectF(0, kTop, theme::kCanvasWidth, theme::kCanvasHeight - kTop), this);
+    dim->setPen(Qt::NoPen);
+    dim->setBrush(QColor(0, 0, 0, 150));
+    dim->setZValue(399);
+    dim->setAcceptedMouseButtons(Qt::NoButton);
+    dim->setVisible(round.winPopup().isShown());
+    connect(&round.winPopup(), &Visibility::shownChanged, this,
+            [dim](bool shown) { dim->setVisible(shown); });
     auto* win =
         new WheelWinPopupItem(round.winPopup(), round.winPopupAmount(), game.winShow(), this);
-    win->setPos(theme::kCanvasWidth / 2.0, theme::kCanvasHeight / 2.0);
+    win->setPos(m_wheel->pos());
     win->setZValue(400);
 }
 
