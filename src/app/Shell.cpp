@@ -4,6 +4,7 @@
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
+#include "app/TicketLookup.h"
 #include "base/GameProfile.h"
 #include "base/TwoDigits.h"
 #include "engine/ClaimBox.h"
@@ -63,6 +64,7 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
         joinInfoPages(i);
         joinOutcomeNotice(i);
     }
+    joinTicketLookup();
     // Every print started on a game screen also brings that game's round clock in step.
     m_printer->setJobStartedHook([this] {
         if (isGameScreen(m_screen))
@@ -143,6 +145,23 @@ void Shell::joinInfoPages(int index) {
     GameReports& reports = *m_reports[index];
     screen.setUpSteps().push_back([&reports](VisitId visit) { reports.setUp(visit); });
     screen.datePickers().append(reports.pickers());
+}
+
+void Shell::joinTicketLookup() {
+    m_ticketLookup = std::make_unique<TicketLookup>(TicketLookup::Context{
+        [this] { return m_screen; },
+        [this](Screen game) -> Action& { return m_lobby->gameIcon(game); },
+        [this](Screen from, Screen to) -> Action& { return game(from).switchIcon(to); },
+        [this](Screen screen) -> GameRound& { return game(screen).round(); },
+        [this](Screen screen) -> InfoPages& { return infoPages(screen); }});
+    connect(this, &Shell::screenChanged, m_ticketLookup.get(), &TicketLookup::screenChanged);
+    for (auto& screen : m_games) {
+        connect(&screen->round(), &GameRound::bettingChanged, m_ticketLookup.get(),
+                [this](bool open) {
+                    if (open)
+                        m_ticketLookup->bettingOpened();
+                });
+    }
 }
 
 wheel::WheelGame& Shell::wheelGame() {

@@ -29,6 +29,7 @@ class TicketPrinter;
 class TicketOperations;
 class ClaimBox;
 class InfoPages;
+class TicketLookup;
 class GameReports;
 struct GameProfile;
 namespace wheel {
@@ -117,6 +118,8 @@ public:
     OutcomeNotice& outcomeNotice() { return m_outcomeNotice; }
     // The information pages of each game screen: results, history, bet details, rules.
     InfoPages& infoPages(Screen game);
+    // Today's tickets of a game, from wherever the operator is (a sale whose reply was lost).
+    TicketLookup& ticketLookup() { return *m_ticketLookup; }
     // The sales report and the all-games report of each game screen.
     GameReports& reports(Screen game);
     // The wheel game's draw presentation on its round, made on first use: the wheel's view asks
@@ -140,6 +143,7 @@ private:
     static int checkedGameIndex(Screen game);
     void joinInfoPages(int index);
     void joinOutcomeNotice(int index);
+    void joinTicketLookup();
 
     Platform m_platform;
     Session m_session;
@@ -165,6 +169,7 @@ private:
     std::array<std::unique_ptr<TicketOperations>, 3> m_ticketOperations;
     std::array<std::unique_ptr<ClaimBox>, 3> m_claimBoxes;
     std::array<std::unique_ptr<InfoPages>, 3> m_infoPages;
+    std::unique_ptr<TicketLookup> m_ticketLookup;
     std::array<std::unique_ptr<GameReports>, 3> m_reports;
     std::unique_ptr<wheel::WheelGame> m_wheelGame;  // after the games: it hooks into their round
     std::unique_ptr<reel::ReelGame> m_reelGame;
