@@ -207,7 +207,8 @@ void post(NetworkTransport& transport, const QString& url, const QByteArray& bod
     auto inside = std::make_shared<bool>(true);
     transport.post(QUrl(url), body, connection, [&posted, inside](RequestOutcome outcome) {
         posted.answeredInsidePost = posted.answeredInsidePost || *inside;
-        posted.offThread = posted.offThread || QThread::currentThread() != qApp->thread();
+        posted.offThread =
+            posted.offThread || QThread::currentThread() != QCoreApplication::instance()->thread();
         posted.outcomes.append(std::move(outcome));
     });
     *inside = false;
