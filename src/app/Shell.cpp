@@ -155,6 +155,9 @@ void Shell::joinTicketLookup() {
         [this](Screen screen) -> GameRound& { return game(screen).round(); },
         [this](Screen screen) -> InfoPages& { return infoPages(screen); }});
     connect(this, &Shell::screenChanged, m_ticketLookup.get(), &TicketLookup::screenChanged);
+    // The notice of a sale left without a reply leads to that game's tickets of today.
+    m_outcomeNotice.setTicketFinder(
+        [this](Screen game) { m_ticketLookup->findTodaysTickets(game); });
     for (auto& screen : m_games) {
         connect(&screen->round(), &GameRound::bettingChanged, m_ticketLookup.get(),
                 [this](bool open) {

@@ -32,12 +32,17 @@ void OutcomeNotice::report(const UncertainOutcome& outcome) {
     m_outcomes.append(outcome);
     refresh();
     m_dismiss.arm([this] { clear(); });
+    m_findTickets.arm([this] {
+        if (m_finder && !m_outcomes.isEmpty())
+            m_finder(m_outcomes.last().game);
+    });
     m_visibility.show();
 }
 
 void OutcomeNotice::clear() {
     m_outcomes.clear();
     m_dismiss.disarm();
+    m_findTickets.disarm();
     m_visibility.hide();
     refresh();
 }

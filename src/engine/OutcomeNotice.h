@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "base/Controls.h"
 #include "base/Screen.h"
@@ -39,11 +40,16 @@ public:
     // One line per outcome, the newest first: game, time and what to check.
     TextValue& text() { return m_text; }
     Action& dismiss() { return m_dismiss; }
+    // Opens today's tickets of the newest outcome's game, to see whether it went through; the
+    // notice stays until dismissed.
+    Action& findTickets() { return m_findTickets; }
+    void setTicketFinder(std::function<void(Screen game)> finder) { m_finder = std::move(finder); }
 
     // The operator's own texts of the notice.
     static QString textOf(UncertainOperation operation);
     static inline const QString kTitle = QStringLiteral("NO REPLY FROM THE SERVER");
     static inline const QString kDismiss = QStringLiteral("Dismiss");
+    static inline const QString kFindTickets = QStringLiteral("Find the ticket");
     // Lines beyond these are summed up in one.
     static constexpr int kLinesShown = 3;
 
@@ -56,6 +62,8 @@ private:
     TextValue m_title;
     TextValue m_text;
     Action m_dismiss;
+    Action m_findTickets;
+    std::function<void(Screen)> m_finder;
 };
 
 }  // namespace velmora

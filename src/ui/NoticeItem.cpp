@@ -17,7 +17,8 @@ constexpr qreal kAccentWidth = 6;
 }  // namespace
 
 NoticeItem::NoticeItem(TextValue& title, TextValue& text, Visibility& visibility, Action& dismiss,
-                       const QString& dismissText, QGraphicsItem* parent)
+                       const QString& dismissText, QGraphicsItem* parent, Action* action,
+                       const QString& actionText)
     : PanelItem(QRectF(QPointF(0, 0), kSize), parent) {
     setZValue(50);  // above the screen's own items and pages
     new ArtworkItem(IconButtonItem::icon(QStringLiteral("info")), QString(),
@@ -38,6 +39,12 @@ NoticeItem::NoticeItem(TextValue& title, TextValue& text, Visibility& visibility
         new ButtonItem(&dismiss, dismissText, QSizeF(200, 48), ButtonItem::Kind::Main, this);
     button->setPos(kSize.width() - kPad - 200, kSize.height() - kPad - 48);
     button->setObjectName(QStringLiteral("noticeDismiss"));
+    if (action) {
+        auto* second =
+            new ButtonItem(action, actionText, QSizeF(240, 48), ButtonItem::Kind::Secondary, this);
+        second->setPos(kSize.width() - kPad - 200 - 16 - 240, kSize.height() - kPad - 48);
+        second->setObjectName(QStringLiteral("noticeAction"));
+    }
     bind(&visibility);
 }
 

@@ -15,8 +15,10 @@ class Visibility;
 class NoticeItem : public PanelItem {
     Q_OBJECT
 public:
+    // action, when given, is a second button left of Dismiss.
     NoticeItem(TextValue& title, TextValue& text, Visibility& visibility, Action& dismiss,
-               const QString& dismissText, QGraphicsItem* parent = nullptr);
+               const QString& dismissText, QGraphicsItem* parent = nullptr,
+               Action* action = nullptr, const QString& actionText = QString());
 
     LabelItem* textLabel() const { return m_text; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "app/BalanceReportModel.h"
 #include "app/ChangePasswordModel.h"
+#include "app/TicketLookup.h"
 #include "app/ui/BalanceReportPage.h"
 #include "app/ui/ChangePasswordPanel.h"
 #include "app/ui/GameCardItem.h"
@@ -473,6 +474,11 @@ void TestScreens::lostOutcomeNoticeOnEveryScreen() {
         f.render(QStringLiteral("game-outcome-notice-") + profile->gameId);
         f.game(profile->screen).close().press();
     }
+
+    // Its second button leads to the game's tickets of today.
+    f.click(f.item<ButtonItem>(QStringLiteral("noticeAction")));
+    QCOMPARE(f.shell->ticketLookup().pending(), Screen::WheelGame);
+    QCOMPARE(f.fakes.transport.last().path(), QStringLiteral("/game/startgame"));
 
     f.click(f.item<ButtonItem>(QStringLiteral("noticeDismiss")));
     QVERIFY(!notice.visibility().isShown());

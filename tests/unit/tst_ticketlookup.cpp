@@ -2,6 +2,9 @@
 
 #include "ShellFixture.h"
 #include "app/TicketLookup.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameRound.h"
+#include "engine/OutcomeNotice.h"
 #include "pages/InfoPages.h"
 
 using namespace velmora;
@@ -43,6 +46,7 @@ private slots:
     void fromAnotherGameItSwitches();
     void whileBettingIsClosedItWaitsForTheNextRound();
     void goingElsewhereEndsTheLookup();
+    void theNoticeOfALostSaleLeadsToItsGamesTickets();
 };
 
 void TestTicketLookup::fromTheLobbyTheGameStartsAndItsListOpens_data() {
@@ -107,6 +111,30 @@ void TestTicketLookup::goingElsewhereEndsTheLookup() {
     f.toGame(Screen::ReelGame);
     QVERIFY(!f.lookup().pending());
     QCOMPARE(f.countOf(kSummary), 0);
+}
+
+// A sale whose reply never came closes the game; from the lobby the notice's button opens that
+// game's tickets of today, and the notice stays until dismissed.
+void TestTicketLookup::theNoticeOfALostSaleLeadsToItsGamesTickets() {
+    LookupFixture f;
+    f.toGame(Screen::ReelGame);
+    f.board(Screen::ReelGame).position(2).press();
+    f.board(Screen::ReelGame).betCommand().press();
+    f.fakes.transport.fail(f.lastOf(QStringLiteral("/game/playbet")));
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    OutcomeNotice& notice = f.shell->outcomeNotice();
+    QVERIFY(notice.visibility().isShown());
+    QVERIFY(notice.findTickets().isArmed());
+    const int purchases = f.countOf(QStringLiteral("/game/playbet"));
+
+    notice.findTickets().press();
+    f.replyTo(kStart, startReply(Screen::ReelGame));
+    f.verifyTodaysList(Screen::ReelGame, 1);
+    QCOMPARE(f.history(Screen::ReelGame).view(), HistoryPage::View::ReprintList);
+    QCOMPARE(f.countOf(QStringLiteral("/game/playbet")), purchases);
+    QVERIFY(notice.visibility().isShown());
+    notice.dismiss().press();
+    QVERIFY(!notice.findTickets().isArmed());
 }
 
 QTEST_GUILESS_MAIN(TestTicketLookup)

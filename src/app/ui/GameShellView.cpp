@@ -99,7 +99,8 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
     // A sale, claim or cancel left without a reply, over the game until dismissed.
     OutcomeNotice& outcome = model.outcomeNotice();
     m_outcomeNotice = new NoticeItem(outcome.title(), outcome.text(), outcome.visibility(),
-                                     outcome.dismiss(), OutcomeNotice::kDismiss, this);
+                                     outcome.dismiss(), OutcomeNotice::kDismiss, this,
+                                     &outcome.findTickets(), OutcomeNotice::kFindTickets);
     m_outcomeNotice->setPos((theme::kCanvasWidth - NoticeItem::kSize.width()) / 2, 232);
     m_outcomeNotice->setObjectName(QStringLiteral("outcomeNotice"));
 

@@ -111,7 +111,8 @@ LobbyView::LobbyView(LobbyModel& model, QGraphicsItem* parent) : ScreenView(pare
     // A sale, claim or cancel left without a reply, over the cards until dismissed.
     OutcomeNotice& notice = model.outcomeNotice();
     m_outcomeNotice = new NoticeItem(notice.title(), notice.text(), notice.visibility(),
-                                     notice.dismiss(), OutcomeNotice::kDismiss, this);
+                                     notice.dismiss(), OutcomeNotice::kDismiss, this,
+                                     &notice.findTickets(), OutcomeNotice::kFindTickets);
     m_outcomeNotice->setPos((theme::kCanvasWidth - NoticeItem::kSize.width()) / 2, 232);
     m_outcomeNotice->setObjectName(QStringLiteral("outcomeNotice"));
 
