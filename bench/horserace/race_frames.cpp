@@ -90,8 +90,8 @@ QJsonObject raceResult(int n) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ShellFixture f;
-    HorseRace& race = f.shell->horseRace();
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    HorseRace& race = f.presentations().horseRace();
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     Stage& stage = window.stage();
     stage.resize(1366, 768);
     stage.show();

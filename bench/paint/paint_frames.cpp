@@ -55,7 +55,7 @@ protected:
 // A terminal window over a shell on the test fakes, on one screen with stakes on the board.
 struct Terminal {
     ShellFixture f;
-    TerminalWindow window{*f.shell, Stage::Mode::Windowed};
+    TerminalWindow window{*f.shell, f.presentations(), Stage::Mode::Windowed};
 
     explicit Terminal(Screen screen) {
         f.toLobby();
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     }
 
     Terminal terminal(Screen::WheelGame);
-    wheel::WheelGame& game = terminal.f.shell->wheelGame();
+    wheel::WheelGame& game = terminal.f.presentations().wheel();
     bool hasWheel = false;
     for (QGraphicsItem* item : terminal.window.stage().stageScene()->items())
         hasWheel = hasWheel || dynamic_cast<wheel::WheelItem*>(item);

@@ -64,8 +64,8 @@ protected:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ShellFixture f;
-    reel::ReelGame& game = f.shell->reelGame();
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    reel::ReelGame& game = f.presentations().reel();
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     Stage& stage = window.stage();
     f.toLobby();
     f.toGame(Screen::ReelGame, 20);

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     // The fakes record every request, print and sound; a real terminal keeps none of them, so
     // each round ends by emptying those records.
     ShellFixture f;
-    wheel::WheelGame& game = f.shell->wheelGame();
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    wheel::WheelGame& game = f.presentations().wheel();
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     window.stage().resize(1366, 768);
     window.stage().show();
     f.toLobby();

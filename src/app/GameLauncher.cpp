@@ -113,7 +113,7 @@ bool GameLauncher::seed(Screen game, const Reply& reply) {
     session.game_count = reply.integer(QStringLiteral("gameplay")).value_or(0);
     session.nextDrawTime = nextDraw->mid(11, profile.nextDrawLength);
 
-    GameRoundState& round = m_shell.roundState(game);
+    GameRoundState& round = m_shell.game(game).roundState();
     round.nextDrawTime = session.nextDrawTime;
     round.lastResult = reply.text(keys.winPosition);
     round.historyResults = texts(reply, keys.history);

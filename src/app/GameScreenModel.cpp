@@ -3,7 +3,9 @@
 #include "app/GameLauncher.h"
 #include "app/Shell.h"
 #include "base/GameProfile.h"
+#include "engine/ClaimBox.h"
 #include "engine/GameRound.h"
+#include "engine/TicketOperations.h"
 #include "pages/DatePickerModel.h"
 #include "platform/SoundBoard.h"
 
@@ -20,8 +22,36 @@ void runAll(const std::vector<GameScreenModel::Step>& steps) {
 }  // namespace
 
 GameScreenModel::GameScreenModel(Shell& shell, const GameProfile& profile, QObject* parent)
-    : QObject(parent), m_shell(shell), m_profile(profile), m_roundStatus(shell, profile) {
-    m_round = std::make_unique<GameRound>(shell, *this);
+    : QObject(parent),
+      m_shell(shell),
+      m_profile(profile),
+      m_roundStatus(shell.session(), m_roundState, profile) {
+    const Screen game = profile.screen;
+    m_roundState.isShown = [&shell, game] { return shell.currentScreen() == game; };
+    const Platform& platform = shell.platform();
+    const RoundContext context{
+        shell.session(),    shell.settings(), shell.client(),  shell.printer(), platform.printer,
+        platform.scheduler, platform.sounds,  platform.random, m_roundState,    shell.visits()};
+    m_round = std::make_unique<GameRound>(context, profile);
+    connect(m_round.get(), &GameRound::bettingSet, this, &GameScreenModel::setBettingOpen);
+    connect(m_round.get(), &GameRound::closeRequested, this, &GameScreenModel::closeGame);
+    connect(m_round.get(), &GameRound::loginRequired, this,
+            [&shell] { shell.enterScreen(Screen::Login); });
+    connect(m_round.get(), &GameRound::clockShown, &m_roundStatus,
+            &GameRoundStatusModel::showClock);
+    connect(m_round.get(), &GameRound::balanceChanged, &m_roundStatus,
+            &GameRoundStatusModel::refreshBalance);
+    connect(m_round.get(), &GameRound::resultDisplaysChanged, &m_roundStatus,
+            &GameRoundStatusModel::refresh);
+    connect(m_round.get(), &GameRound::gameNumberShown, this,
+            [this](qint64 gameNumber) { m_gameNumber.setText(QString::number(gameNumber)); });
+
+    m_ticketOperations =
+        std::make_unique<TicketOperations>(context, shell.selectedTicket(), *m_round);
+    m_claimBox = std::make_unique<ClaimBox>(*m_round, *m_ticketOperations);
+    m_setUpSteps.push_back([this](VisitId visit) { m_ticketOperations->setUp(visit); });
+    m_closeSteps.stopTimers.push_back([this] { m_ticketOperations->leave(); });
+    m_setUpSteps.push_back([this](VisitId visit) { m_claimBox->setUp(visit); });
 }
 
 GameScreenModel::~GameScreenModel() = default;
@@ -103,7 +133,7 @@ void GameScreenModel::runCloseSequence() {
     runAll(m_closeSteps.closePages);
     runAll(m_closeSteps.horseRaceCleanup);
     // Timers: the round clock first, then those of the engine and the game.
-    m_shell.roundState(screen()).stopClock();
+    m_roundState.stopClock();
     m_round->stopTimers();
     runAll(m_closeSteps.stopTimers);
     m_shell.platform().sounds.stopAll();

@@ -6,9 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameRoundStatusModel.h"
 #include "app/Shell.h"
 #include "base/Controls.h"
+#include "engine/GameRoundState.h"
+#include "engine/GameRoundStatusModel.h"
 
 namespace velmora {
 
@@ -16,10 +17,13 @@ struct GameProfile;
 class DatePickerModel;
 class GameRound;
 class OutcomeNotice;
+class TicketOperations;
+class ClaimBox;
 
-// The shell's part of one game screen: player name, game number, close and minimise, the loading
-// page of a switch, the switch icons, and the close sequence whose pieces the round engine and the
-// games hook into.
+// One game screen: player name, game number, close and minimise, the loading page of a switch, the
+// switch icons, and the close sequence whose pieces the round engine and the games hook into. It
+// owns the game's round state, its round, its ticket operations and its claim box, and wires them
+// to the shell.
 class GameScreenModel : public QObject, public ScreenModel {
     Q_OBJECT
 public:
@@ -50,6 +54,11 @@ public:
     GameRound& round() { return *m_round; }
     // Sales, claims and cancels left without a reply, the program's one notice of them.
     OutcomeNotice& outcomeNotice();
+    // What the game keeps between visits: its last start reply's seed and its round clock.
+    GameRoundState& roundState() { return m_roundState; }
+    // The operations on sold tickets and the claim box.
+    TicketOperations& ticketOperations() { return *m_ticketOperations; }
+    ClaimBox& claimBox() { return *m_claimBox; }
     Visibility& loadingPage() { return m_loadingPage; }
     Action& close() { return m_close; }
     Action& minimise() { return m_minimise; }
@@ -83,6 +92,7 @@ private:
     VisitId m_visit = 0;
     bool m_closed = true;
     bool m_bettingOpen = false;
+    GameRoundState m_roundState;
     TextValue m_playerName;
     TextValue m_gameNumber;
     GameRoundStatusModel m_roundStatus;
@@ -94,6 +104,8 @@ private:
     std::vector<std::function<void(VisitId)>> m_setUpSteps;
     QList<DatePickerModel*> m_datePickers;
     std::unique_ptr<GameRound> m_round;
+    std::unique_ptr<TicketOperations> m_ticketOperations;
+    std::unique_ptr<ClaimBox> m_claimBox;
 };
 
 }  // namespace velmora

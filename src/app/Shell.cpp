@@ -7,12 +7,8 @@
 #include "app/TicketLookup.h"
 #include "base/GameProfile.h"
 #include "base/TwoDigits.h"
-#include "engine/ClaimBox.h"
 #include "engine/GameRound.h"
 #include "engine/TicketOperations.h"
-#include "games/horserace/HorseRace.h"
-#include "games/reel/ReelGame.h"
-#include "games/wheel/WheelGame.h"
 #include "pages/GameReports.h"
 #include "pages/InfoPages.h"
 #include "platform/KeepAwake.h"
@@ -47,11 +43,6 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
       m_platform(platform),
       m_client(platform.transport, platform.random, m_session, std::move(clientSettings)) {
     m_platform.sounds.setMuteSource([this] { return m_settings.muteSound; });
-    for (int i = 0; i < 3; ++i) {
-        m_rounds[i] = std::make_unique<GameRoundState>();
-        const Screen game = GameProfile::all().at(i)->screen;
-        m_rounds[i]->isShown = [this, game] { return m_screen == game; };
-    }
     m_printer = std::make_unique<TicketPrinter>(m_platform.printer);
     m_login = std::make_unique<LoginModel>(*this);
     m_lobby = std::make_unique<LobbyModel>(*this);
@@ -59,8 +50,6 @@ Shell::Shell(const Platform& platform, ClientSettings clientSettings, QObject* p
         m_games[i] = std::make_unique<GameScreenModel>(*this, *GameProfile::all().at(i));
     m_launcher = std::make_unique<GameLauncher>(*this);
     for (int i = 0; i < 3; ++i) {
-        m_ticketOperations[i] = std::make_unique<TicketOperations>(*this, *m_games[i]);
-        m_claimBoxes[i] = std::make_unique<ClaimBox>(*m_games[i], *m_ticketOperations[i]);
         joinInfoPages(i);
         joinOutcomeNotice(i);
     }
@@ -81,7 +70,7 @@ void Shell::joinOutcomeNotice(int index) {
             {operation, profile.screen, profile.displayName, m_platform.wallClock.now()});
     };
     connect(&m_games[index]->round(), &GameRound::outcomeUnknown, this, report);
-    connect(m_ticketOperations[index].get(), &TicketOperations::outcomeUnknown, this, report);
+    connect(&m_games[index]->ticketOperations(), &TicketOperations::outcomeUnknown, this, report);
 }
 
 void Shell::start() {
@@ -95,20 +84,8 @@ int Shell::checkedGameIndex(Screen game) {
     return index;
 }
 
-GameRoundState& Shell::roundState(Screen game) {
-    return *m_rounds[checkedGameIndex(game)];
-}
-
 GameScreenModel& Shell::game(Screen game) {
     return *m_games[checkedGameIndex(game)];
-}
-
-TicketOperations& Shell::ticketOperations(Screen game) {
-    return *m_ticketOperations[checkedGameIndex(game)];
-}
-
-ClaimBox& Shell::claimBox(Screen game) {
-    return *m_claimBoxes[checkedGameIndex(game)];
 }
 
 InfoPages& Shell::infoPages(Screen game) {
@@ -124,7 +101,7 @@ void Shell::joinInfoPages(int index) {
     GameRound& round = screen.round();
     m_infoPages[index] = std::make_unique<InfoPages>(
         InfoPagesContext{screen.profile(), m_client, m_session, m_paging, m_today, m_selectedTicket,
-                         *m_ticketOperations[index], round.settings(), round.infoControls(),
+                         screen.ticketOperations(), round.settings(), round.infoControls(),
                          [this] { return m_visit; }});
     InfoPages& pages = *m_infoPages[index];
     screen.setUpSteps().push_back([&pages](VisitId visit) { pages.setUp(visit); });
@@ -165,34 +142,6 @@ void Shell::joinTicketLookup() {
                         m_ticketLookup->bettingOpened();
                 });
     }
-}
-
-wheel::WheelGame& Shell::wheelGame() {
-    if (!m_wheelGame) {
-        GameScreenModel& screen = game(Screen::WheelGame);
-        m_wheelGame = std::make_unique<wheel::WheelGame>(screen.round(), screen, m_platform);
-    }
-    return *m_wheelGame;
-}
-
-reel::ReelGame& Shell::reelGame() {
-    if (!m_reelGame) {
-        GameScreenModel& screen = game(Screen::ReelGame);
-        m_reelGame = std::make_unique<reel::ReelGame>(screen.round(), screen, m_platform);
-    }
-    return *m_reelGame;
-}
-
-horserace::HorseRace& Shell::horseRace() {
-    if (!m_horseRace) {
-        GameScreenModel& screen = game(Screen::HorseRaceGame);
-        m_horseRace = std::make_unique<horserace::HorseRace>(
-            screen.round(), roundState(Screen::HorseRaceGame), screen, m_platform);
-        // The race's own Info button brings up the panel on GAME HISTORY.
-        connect(m_horseRace.get(), &horserace::HorseRace::infoRequested,
-                &infoPages(Screen::HorseRaceGame), &InfoPages::openInfoPanel);
-    }
-    return *m_horseRace;
 }
 
 ScreenModel* Shell::modelOf(Screen screen) {
@@ -239,8 +188,8 @@ void Shell::setUpLogin(VisitId visit) {
     m_session.nextDrawTime.clear();
     m_today.today = m_platform.wallClock.now();
     findCurrentDate_fn();
-    for (auto& round : m_rounds)
-        round->reset();
+    for (auto& game : m_games)
+        game->roundState().reset();
     // Sounds after the first paint: the login screen must show fast.
     m_soundLoad =
         m_platform.scheduler.once(Millis(0), [this] { m_platform.sounds.load(loginSoundRoles()); });

@@ -10,7 +10,7 @@
 
 #include "base/Screen.h"
 #include "base/Session.h"
-#include "engine/GameRoundState.h"
+#include "base/Visit.h"
 #include "engine/OutcomeNotice.h"
 #include "net/ServerClient.h"
 #include "platform/Platform.h"
@@ -26,26 +26,10 @@ class LobbyModel;
 class GameScreenModel;
 class GameLauncher;
 class TicketPrinter;
-class TicketOperations;
-class ClaimBox;
 class InfoPages;
 class TicketLookup;
 class GameReports;
 struct GameProfile;
-namespace wheel {
-class WheelGame;
-}
-namespace reel {
-class ReelGame;
-}  // namespace reel
-namespace horserace {
-class HorseRace;
-}
-
-// Each entry of a screen is one visit. A reply or a delayed step remembers the visit it was started
-// in and acts only while that visit is still the current one, so leaving a screen and entering it
-// again never lets an old reply act on the new visit.
-using VisitId = quint64;
 
 // A screen's part in a screen change: set up on entry, let go on leaving.
 class ScreenModel {
@@ -70,16 +54,17 @@ public:
     bool hasStarted() const { return m_visit != 0; }
     VisitId currentVisit() const { return m_visit; }
     bool isCurrent(VisitId visit) const { return visit == m_visit; }
+    // Whether a visit is still current, for the parts that must not see the whole shell.
+    VisitGuard visits() const {
+        return VisitGuard([this](VisitId visit) { return isCurrent(visit); });
+    }
     // The handler, made to do nothing once the visit it belongs to has ended.
     template <typename... Args>
     std::function<void(Args...)> guard(VisitId visit, std::function<void(Args...)> handler) const {
-        return [this, visit, handler = std::move(handler)](Args... args) {
-            if (isCurrent(visit))
-                handler(std::forward<Args>(args)...);
-        };
+        return visits().guard(visit, std::move(handler));
     }
     std::function<void()> guard(VisitId visit, std::function<void()> handler) const {
-        return guard<>(visit, std::move(handler));
+        return visits().guard(visit, std::move(handler));
     }
 
     // Leaves the current screen (its leave step) and runs the target's set-up in a new visit.
@@ -104,16 +89,12 @@ public:
     TodayState& today() { return m_today; }
     std::optional<QString>& selectedTicket() { return m_selectedTicket; }
     SalesReport& salesReport() { return m_salesReport; }
-    GameRoundState& roundState(Screen game);
 
     LoginModel& login() { return *m_login; }
     LobbyModel& lobby() { return *m_lobby; }
     GameScreenModel& game(Screen game);
     GameLauncher& launcher() { return *m_launcher; }
     TicketPrinter& printer() { return *m_printer; }
-    // The operations on sold tickets and the claim box of each game screen.
-    TicketOperations& ticketOperations(Screen game);
-    ClaimBox& claimBox(Screen game);
     // Sales, claims and cancels sent without a reply, told on the lobby and the game screens.
     OutcomeNotice& outcomeNotice() { return m_outcomeNotice; }
     // The information pages of each game screen: results, history, bet details, rules.
@@ -122,13 +103,6 @@ public:
     TicketLookup& ticketLookup() { return *m_ticketLookup; }
     // The sales report and the all-games report of each game screen.
     GameReports& reports(Screen game);
-    // The wheel game's draw presentation on its round, made on first use: the wheel's view asks
-    // for it, and so does a test of whole wheel rounds. Until then its round presents plainly.
-    wheel::WheelGame& wheelGame();
-    // The reel game's presentation on its round, made the same way.
-    reel::ReelGame& reelGame();
-    // The horse race on its round, made on first use in the same way.
-    horserace::HorseRace& horseRace();
 
 signals:
     void screenChanged(Screen screen);
@@ -153,7 +127,6 @@ private:
     TodayState m_today;
     std::optional<QString> m_selectedTicket;
     SalesReport m_salesReport;
-    std::array<std::unique_ptr<GameRoundState>, 3> m_rounds;
     OutcomeNotice m_outcomeNotice;
 
     Screen m_screen = Screen::Login;
@@ -166,14 +139,9 @@ private:
     std::unique_ptr<LobbyModel> m_lobby;
     std::array<std::unique_ptr<GameScreenModel>, 3> m_games;
     std::unique_ptr<GameLauncher> m_launcher;
-    std::array<std::unique_ptr<TicketOperations>, 3> m_ticketOperations;
-    std::array<std::unique_ptr<ClaimBox>, 3> m_claimBoxes;
     std::array<std::unique_ptr<InfoPages>, 3> m_infoPages;
     std::unique_ptr<TicketLookup> m_ticketLookup;
     std::array<std::unique_ptr<GameReports>, 3> m_reports;
-    std::unique_ptr<wheel::WheelGame> m_wheelGame;  // after the games: it hooks into their round
-    std::unique_ptr<reel::ReelGame> m_reelGame;
-    std::unique_ptr<horserace::HorseRace> m_horseRace;
 };
 
 }  // namespace velmora

@@ -1,18 +1,13 @@
 #include "engine/ClaimBox.h"
 
-#include "app/GameScreenModel.h"
 #include "base/GameProfile.h"
 #include "engine/GameRound.h"
 #include "engine/TicketOperations.h"
 
 namespace velmora {
 
-ClaimBox::ClaimBox(GameScreenModel& screen, TicketOperations& operations, QObject* parent)
-    : QObject(parent),
-      m_round(screen.round()),
-      m_profile(screen.profile()),
-      m_operations(operations) {
-    screen.setUpSteps().push_back([this](VisitId visit) { setUp(visit); });
+ClaimBox::ClaimBox(GameRound& round, TicketOperations& operations, QObject* parent)
+    : QObject(parent), m_round(round), m_profile(round.profile()), m_operations(operations) {
     connect(&m_round.ticketOperations(), &Visibility::shownChanged, this, &ClaimBox::rearm);
     connect(&operations, &TicketOperations::busyChanged, this, &ClaimBox::rearm);
     // Typed or scanned text never sits under the hint.

@@ -4,14 +4,13 @@
 #include <QString>
 
 #include "base/Controls.h"
+#include "base/Visit.h"
 
 namespace velmora {
 
-class GameScreenModel;
 class GameRound;
 class TicketOperations;
 struct GameProfile;
-using VisitId = quint64;
 
 // The claim box of a game screen: a ticket id input and its Claim button. Claim answers while
 // betting is open and no ticket operation is out. A barcode scanner types the id and then Enter,
@@ -19,7 +18,7 @@ using VisitId = quint64;
 class ClaimBox : public QObject {
     Q_OBJECT
 public:
-    ClaimBox(GameScreenModel& screen, TicketOperations& operations, QObject* parent = nullptr);
+    ClaimBox(GameRound& round, TicketOperations& operations, QObject* parent = nullptr);
     ~ClaimBox() override;
 
     TextValue& ticketId() { return m_ticketId; }
@@ -36,8 +35,10 @@ public:
 
     static inline const QString kSpecifyTicket = QStringLiteral("Specify your ticket id");
 
-private:
+    // The screen's set-up.
     void setUp(VisitId visit);
+
+private:
     void rearm();
     void claimPressed();
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/GameScreenModel.h"
-#include "app/Shell.h"
 #include "base/GameProfile.h"
+#include "base/Session.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRoundState.h"
 #include "engine/GameSettings.h"
 #include "engine/PlainPresenter.h"
 #include "net/Reply.h"
+#include "net/ServerClient.h"
 #include "platform/SoundBoard.h"
 #include "tickets/TicketPrinter.h"
 
@@ -52,19 +52,17 @@ struct GameRound::Purchase {
     quint64 creditSerial = 0;  // server credits received when sent
 };
 
-GameRound::GameRound(Shell& shell, GameScreenModel& screen, QObject* parent)
+GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* parent)
     : QObject(parent),
-      m_shell(shell),
-      m_screen(screen),
-      m_profile(screen.profile()),
-      m_state(shell.roundState(screen.profile().screen)),
-      m_printerNotice(shell.platform().scheduler, shell.platform().printer) {
-    const Platform& platform = shell.platform();
+      m_context(std::move(context)),
+      m_profile(profile),
+      m_state(m_context.state),
+      m_printerNotice(m_context.scheduler, m_context.printService) {
     m_board = std::make_unique<BettingBoard>(
-        BettingBoard::Context{m_profile, platform.sounds, platform.random, m_messages,
+        BettingBoard::Context{m_profile, m_context.sounds, m_context.random, m_messages,
                               [this] { return m_credit; }, [this] { return timeRemaining(); }});
     m_settings =
-        std::make_unique<GameSettings>(m_profile, shell.settings(), platform.sounds, m_messages);
+        std::make_unique<GameSettings>(m_profile, m_context.settings, m_context.sounds, m_messages);
     m_settings->bindBetVisibility(m_board->betCommand().shown);
     connect(this, &GameRound::pagesToHide, m_settings.get(), &GameSettings::hidePage);
     m_plainPresenter = std::make_unique<PlainPresenter>(*this);
@@ -77,8 +75,7 @@ GameRound::GameRound(Shell& shell, GameScreenModel& screen, QObject* parent)
 GameRound::~GameRound() = default;
 
 bool GameRound::shown() const {
-    return m_visit != 0 && m_shell.isCurrent(m_visit) &&
-           m_shell.currentScreen() == m_profile.screen;
+    return m_visit != 0 && m_context.visits.isCurrent(m_visit) && m_state.shown();
 }
 
 DrawPresenter& GameRound::presenter() {
@@ -122,10 +119,10 @@ void GameRound::setCredit(Points credit) {
 void GameRound::creditChanged() {
     // The lobby and the round status show the session's balance.
     const Points shownBalance = balance();
-    m_shell.session().balancePoints = shownBalance;
+    m_context.session.balancePoints = shownBalance;
     if (m_profile.screen == Game::ReelGame)
         m_state.reelBalance = shownBalance;
-    m_screen.roundStatus().refreshBalance();
+    emit balanceChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,14 +156,15 @@ void GameRound::setUp(VisitId visit) {
     m_winPopup.hide();
     m_winPopupAmount.clear();
     m_messages.infoLine.clear();
-    m_credit = m_shell.session().balancePoints;
+    m_credit = m_context.session.balancePoints;
     ++m_creditSerial;
     m_nextDraw.setText(m_state.nextDrawTime);
     if (!m_profile.entryBanner.isEmpty()) {
         m_entryBanner.setText(m_profile.entryBanner);
-        m_entryBannerTimer = m_shell.platform().scheduler.once(
+        m_entryBannerTimer = m_context.scheduler.once(
             Millis(m_profile.entryBannerMs),
-            m_shell.guard(visit, std::function<void()>([this] { m_entryBanner.clear(); })));
+            m_context.visits.guard(visit,
+                                   std::function<void()>([this] { m_entryBanner.clear(); })));
     }
 
     m_settings->syncFromFlags();
@@ -211,7 +209,7 @@ void GameRound::stopTimers() {
 }
 
 void GameRound::closeGame() {
-    m_screen.closeGame();
+    emit closeRequested();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -226,7 +224,7 @@ void GameRound::enableBetting(bool keepWin) {
     m_settings->armOnScreenToggles();
     m_ticketOperations.show();
     m_infoControls.show();
-    m_screen.setBettingOpen(true);
+    emit bettingSet(true);
     if (!m_bettingOpen) {
         m_bettingOpen = true;
         emit bettingChanged(true);
@@ -238,7 +236,7 @@ void GameRound::disableBetting() {
     m_settings->disarmOnScreenToggles();
     m_ticketOperations.hide();
     m_infoControls.hide();
-    m_screen.setBettingOpen(false);
+    emit bettingSet(false);
     presenter().onBettingDisabled();
     if (m_bettingOpen) {
         m_bettingOpen = false;
@@ -283,7 +281,7 @@ void GameRound::placeBetsPrompt(Prompt prompt) {
                 m_messages.infoLine.setText(QStringLiteral("place your Chips."), MessageTone::Info);
             break;
     }
-    m_shell.platform().sounds.play(SoundRole::PlaceYourBets);
+    m_context.sounds.play(SoundRole::PlaceYourBets);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,7 +293,7 @@ void GameRound::onTick(int remaining) {
         showClock();
     if (remaining < RoundTimes::kBettingClosesSecond) {
         if (m_profile.screen == Game::WheelGame) {
-            m_shell.platform().sounds.play(SoundRole::Tick);
+            m_context.sounds.play(SoundRole::Tick);
             m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
         } else if (m_profile.screen == Game::ReelGame) {
             m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
@@ -320,7 +318,7 @@ void GameRound::showClock() {
     }
     if (m_profile.screen == Game::HorseRaceGame)
         m_dialState = m_profile.roundSeconds - remaining;
-    m_screen.roundStatus().showClock(remaining);
+    emit clockShown(remaining);
 }
 
 void GameRound::runPhaseEvent(int second) {
@@ -362,7 +360,7 @@ void GameRound::lastChance() {
             m_messages.infoLine.setText(QStringLiteral("Last Chance"), MessageTone::Warning);
             break;
     }
-    m_shell.platform().sounds.play(SoundRole::LastChance);
+    m_context.sounds.play(SoundRole::LastChance);
 }
 
 void GameRound::noMoreBets() {
@@ -380,7 +378,7 @@ void GameRound::noMoreBets() {
             m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
             break;
     }
-    m_shell.platform().sounds.play(SoundRole::NoMoreBets);
+    m_context.sounds.play(SoundRole::NoMoreBets);
     if (m_profile.autoBuySecond == RoundTimes::kBettingClosesSecond)
         autoPurchase();
 }
@@ -388,7 +386,7 @@ void GameRound::noMoreBets() {
 void GameRound::autoPurchase() {
     if (m_buySend || m_board->stakes() < kMinimumTicketTotal)
         return;
-    const SettingsFlags& flags = m_shell.settings();
+    const SettingsFlags& flags = m_context.settings;
     const bool wanted = m_profile.autoBuyCondition == GameProfile::AutoBuyCondition::PrintOff
                             ? !flags.print_enabled
                             : flags.autoBet_enabled;
@@ -411,7 +409,7 @@ void GameRound::onComplete() {
     }
     if (!shown())
         return;
-    m_state.startClock(m_shell.platform().scheduler, m_profile.roundSeconds);
+    m_state.startClock(m_context.scheduler, m_profile.roundSeconds);
 }
 
 void GameRound::startPresentation() {
@@ -429,7 +427,7 @@ void GameRound::syncTime() {
     fields.add(QStringLiteral("game_id"), m_profile.gameId);
     const VisitId visit = m_visit;
     const quint64 round = m_completedRounds;
-    m_shell.client().post(
+    m_context.client.post(
         Endpoint::UpdateTime, isSecureFor(Endpoint::UpdateTime, m_profile.gameId), std::nullopt,
         fields,
         [this, visit, round](const RequestOutcome& outcome) { handleSync(visit, round, outcome); });
@@ -461,7 +459,7 @@ void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& o
         return;
     // A target of 0 or less: the server's round is over, so ours ends on the next tick.
     const int target = int(std::max<qint64>(1, serverRemaining));
-    m_state.startClock(m_shell.platform().scheduler, target);
+    m_state.startClock(m_context.scheduler, target);
     // The next tick shows target - 1: the events of the seconds from target up to the one last
     // shown would never fire. Betting must still close and the result still be fetched, so those
     // run now, in order; the last-chance warning is only a warning and stays skipped.
@@ -491,7 +489,7 @@ void GameRound::startOrdinaryPurchase() {
     if (total < kMinimumTicketTotal) {
         if (m_profile.screen == Game::HorseRaceGame) {
             m_messages.box.show(QStringLiteral("Bet must be 2 or more !"), MessageTone::Error);
-            m_shell.platform().sounds.play(SoundRole::PlaceYourBets);
+            m_context.sounds.play(SoundRole::PlaceYourBets);
         } else {
             m_messages.infoLine.setText(kMinimumStake, MessageTone::Error);
         }
@@ -532,7 +530,7 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     purchase->round = m_completedRounds;
     purchase->creditSerial = m_creditSerial;
 
-    const Session& session = m_shell.session();
+    const Session& session = m_context.session;
     QJsonArray bets;
     bool house = !purchase->stakes.isEmpty();
     for (const Points stake : purchase->stakes) {
@@ -545,7 +543,7 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
         .add(QStringLiteral("game_id"), m_profile.gameId)
         .add(QStringLiteral("dev"), kDeviceType)
-        .add(QStringLiteral("print_stat"), m_shell.settings().autoClaim_enabled ? 2 : 1)
+        .add(QStringLiteral("print_stat"), m_context.settings.autoClaim_enabled ? 2 : 1)
         .add(QStringLiteral("bet_values"), bets)
         .add(QStringLiteral("current_balance"), balanceAfter)
         .add(QStringLiteral("total_bet"), purchase->total)
@@ -556,7 +554,7 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
         fields.add(QStringLiteral("advanceVarbl"), purchase->advance ? 2 : 1);
     }
     const VisitId visit = m_visit;
-    m_shell.client().post(Endpoint::PlayBet, isSecureFor(Endpoint::PlayBet, m_profile.gameId),
+    m_context.client.post(Endpoint::PlayBet, isSecureFor(Endpoint::PlayBet, m_profile.gameId),
                           std::nullopt, fields,
                           [this, visit, purchase](const RequestOutcome& outcome) {
                               handlePurchase(visit, purchase, outcome);
@@ -596,7 +594,7 @@ void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase
 }
 
 void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
-    m_shell.platform().sounds.play(SoundRole::TicketAccepted);
+    m_context.sounds.play(SoundRole::TicketAccepted);
     const QString id = Reply::displayText(reply.value(QStringLiteral("unique_id")));
     switch (m_profile.screen) {
         case Game::WheelGame:
@@ -719,10 +717,10 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
 }
 
 void GameRound::printTicket(const Reply& reply) {
-    if (!m_shell.settings().print_enabled)
+    if (!m_context.settings.print_enabled)
         return;
-    const Session& session = m_shell.session();
-    const PrintOutcome outcome = m_shell.printer().printPurchasedTicket(
+    const Session& session = m_context.session;
+    const PrintOutcome outcome = m_context.printer.printPurchasedTicket(
         m_profile, session.gameUser.value_or(QString()), session.game_count,
         reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
         reply.value(QStringLiteral("drawtime")), reply.value(QStringLiteral("bettime")),
@@ -735,7 +733,7 @@ void GameRound::expired() {
     m_state.stopClock();
     disableBetting();
     // Leaving runs the close sequence; the login screen ends the session.
-    m_shell.enterScreen(Screen::Login);
+    emit loginRequired();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -752,13 +750,13 @@ void GameRound::fetchResult() {
     if (!shown())
         return;
     m_fetching = true;
-    const Session& session = m_shell.session();
+    const Session& session = m_context.session;
     FormFields fields;
     fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
         .add(QStringLiteral("game_id"), m_profile.gameId)
         .add(QStringLiteral("dev"), kDeviceType);
     const VisitId visit = m_visit;
-    m_shell.client().post(
+    m_context.client.post(
         Endpoint::DrawBet, isSecureFor(Endpoint::DrawBet, m_profile.gameId), std::nullopt, fields,
         [this, visit](const RequestOutcome& outcome) { handleResult(visit, outcome); });
 }
@@ -777,8 +775,8 @@ void GameRound::failedTry(bool wait) {
     }
     m_fetching = true;
     m_waitTimer =
-        m_shell.platform().scheduler.once(Millis(1000 * m_profile.waitRetrySeconds),
-                                          m_shell.guard(m_visit, std::function<void()>(retry)));
+        m_context.scheduler.once(Millis(1000 * m_profile.waitRetrySeconds),
+                                 m_context.visits.guard(m_visit, std::function<void()>(retry)));
 }
 
 void GameRound::handleResult(VisitId visit, const RequestOutcome& outcome) {
@@ -839,7 +837,7 @@ std::optional<DrawResult> GameRound::decodeResult(const Reply& reply) const {
 
     result.credit = reply.points(QStringLiteral("usercredit")).value_or(m_credit);
     result.gameNumber =
-        reply.integer(QStringLiteral("gameplay")).value_or(m_shell.session().game_count);
+        reply.integer(QStringLiteral("gameplay")).value_or(m_context.session.game_count);
     // A multiplier past what an int holds is no multiplier the game offers: none, like 1 or less.
     const std::optional<double> bonus = reply.number(key("gamebonus", "horserace_bonus"));
     result.bonus =
@@ -924,6 +922,10 @@ void GameRound::clearWinReceived() {
     m_winReceived = false;
 }
 
+TimerHandle GameRound::later(Millis delay, std::function<void()> step) {
+    return m_context.scheduler.once(delay, m_context.visits.guard(m_visit, std::move(step)));
+}
+
 void GameRound::clearSpinPending() {
     m_spinPending = false;
 }
@@ -932,9 +934,9 @@ void GameRound::showResultDisplays() {
     m_board->setWinAmount(m_result.winAmount);
     m_nextDraw.setText(m_result.nextDraw);
     m_state.nextDrawTime = m_result.nextDraw;
-    m_shell.session().nextDrawTime = m_result.nextDraw;
-    m_shell.session().game_count = m_result.gameNumber;
-    m_screen.gameNumber().setText(QString::number(m_result.gameNumber));
+    m_context.session.nextDrawTime = m_result.nextDraw;
+    m_context.session.game_count = m_result.gameNumber;
+    emit gameNumberShown(m_result.gameNumber);
     m_state.lastResult = QString::number(m_result.winNumber);
 }
 
@@ -942,12 +944,12 @@ void GameRound::refillHistory() {
     m_state.historyResults = m_result.historyResults;
     m_state.historyTimes = m_result.historyTimes;
     m_state.historyBonuses = m_result.historyBonuses;
-    m_screen.roundStatus().refresh();
+    emit resultDisplaysChanged();
 }
 
 void GameRound::showWinAfter(Millis delay) {
-    m_showWinTimer = m_shell.platform().scheduler.once(
-        delay, m_shell.guard(m_visit, std::function<void()>([this] { showWin(); })));
+    m_showWinTimer = m_context.scheduler.once(
+        delay, m_context.visits.guard(m_visit, std::function<void()>([this] { showWin(); })));
 }
 
 void GameRound::showWin() {
@@ -960,12 +962,12 @@ void GameRound::showWin() {
         if (m_profile.screen == Game::WheelGame)
             m_messages.banner.play(BannerState::YouWin);
         else
-            m_shell.platform().sounds.play(SoundRole::Result);
+            m_context.sounds.play(SoundRole::Result);
         emit winShown(amount, m_result.hasBonus());
         const int seconds = m_profile.screen == Game::WheelGame ? 4 : 5;
-        m_popupTimer = m_shell.platform().scheduler.once(
+        m_popupTimer = m_context.scheduler.once(
             Millis(1000 * seconds),
-            m_shell.guard(m_visit, std::function<void()>([this] { winPopupEnds(); })));
+            m_context.visits.guard(m_visit, std::function<void()>([this] { winPopupEnds(); })));
         return;
     }
     resetBoard(false);
@@ -993,9 +995,9 @@ void GameRound::finishRace() {
     m_result.winAmount = Points();
     m_nextDraw.setText(m_result.nextDraw);
     m_state.nextDrawTime = m_result.nextDraw;
-    m_shell.session().nextDrawTime = m_result.nextDraw;
-    m_shell.session().game_count = m_result.gameNumber;
-    m_screen.gameNumber().setText(QString::number(m_result.gameNumber));
+    m_context.session.nextDrawTime = m_result.nextDraw;
+    m_context.session.game_count = m_result.gameNumber;
+    emit gameNumberShown(m_result.gameNumber);
     refillHistory();
     m_presenting = false;
     reopenIfTime(true, Prompt::None);

@@ -12,6 +12,7 @@
 #include "base/Controls.h"
 #include "base/Points.h"
 #include "engine/OutcomeNotice.h"
+#include "engine/RoundContext.h"
 #include "engine/RoundMessages.h"
 #include "platform/Scheduler.h"
 #include "tickets/PrinterNotice.h"
@@ -22,8 +23,6 @@ class QJsonObject;
 
 namespace velmora {
 
-class Shell;
-class GameScreenModel;
 class GameRoundState;
 class BettingBoard;
 class GameSettings;
@@ -31,7 +30,6 @@ class PlainPresenter;
 class Reply;
 struct GameProfile;
 struct RequestOutcome;
-using VisitId = quint64;
 
 // The values of one decoded draw result. History lists are cut to the shortest of the three, so
 // entry i of each belongs to the same draw.
@@ -80,7 +78,7 @@ public:
     enum class ClockColour { White, Red };
     Q_ENUM(ClockColour)
 
-    GameRound(Shell& shell, GameScreenModel& screen, QObject* parent = nullptr);
+    GameRound(RoundContext context, const GameProfile& profile, QObject* parent = nullptr);
     ~GameRound() override;
 
     const GameProfile& profile() const { return m_profile; }
@@ -161,8 +159,11 @@ public:
     // Horse race: the restart after the race.
     void finishRace();
     void closeGame();
-    Shell& shell() { return m_shell; }
     VisitId visit() const { return m_visit; }
+    // A one-shot step of the presentation in the round's visit, dropped once the visit changed.
+    TimerHandle later(Millis delay, std::function<void()> step);
+    // The round's game state: its last start reply's seed and its clock.
+    GameRoundState& state() { return m_state; }
     // Whether this game's screen is shown in the visit the round was set up in.
     bool shown() const;
 
@@ -182,6 +183,21 @@ signals:
     void pagesToHide();
     // A purchase was sent and no reply came: the ticket may have been sold.
     void outcomeUnknown(UncertainOperation operation);
+    // Each tick the screen's clock shows, with the seconds left.
+    void clockShown(int secondsLeft);
+    // The balance shown changed; the session's balance follows it.
+    void balanceChanged();
+    // A draw's game number was written to the session and the displays.
+    void gameNumberShown(qint64 gameNumber);
+    // The draw's history and last result were written to the round state.
+    void resultDisplaysChanged();
+    // Every opening and closing of betting, also when it was already so (bettingChanged says a
+    // change only): the screen arms or disarms its switch icons with it.
+    void bettingSet(bool open);
+    // The screen's close sequence and the return to the lobby.
+    void closeRequested();
+    // A reply says the session is over: back to the login screen.
+    void loginRequired();
 
 private:
     struct Purchase;
@@ -224,8 +240,7 @@ private:
     void placeBetsPrompt(Prompt prompt);
     void creditChanged();
 
-    Shell& m_shell;
-    GameScreenModel& m_screen;
+    RoundContext m_context;
     const GameProfile& m_profile;
     GameRoundState& m_state;
     VisitId m_visit = 0;

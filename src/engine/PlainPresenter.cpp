@@ -1,6 +1,5 @@
 #include "engine/PlainPresenter.h"
 
-#include "app/Shell.h"
 #include "base/GameProfile.h"
 
 namespace velmora {
@@ -16,8 +15,7 @@ void PlainPresenter::stop() {
 }
 
 void PlainPresenter::later(Millis delay, std::function<void()> step) {
-    Shell& shell = m_round.shell();
-    m_step = shell.platform().scheduler.once(delay, shell.guard(m_round.visit(), std::move(step)));
+    m_step = m_round.later(delay, std::move(step));
 }
 
 void PlainPresenter::startPresentation(const DrawResult&) {

@@ -31,6 +31,7 @@ public:
         m_finishListeners.push_back(std::move(listener));
     }
     std::function<bool()> isShown;
+    bool shown() const { return isShown && isShown(); }
 
     // Stops any countdown of this game and starts one of `seconds` ticks at once. Fewer than one
     // tick cannot end a round, so 0 or less counts as 1: the round ends on the next tick.
@@ -39,8 +40,6 @@ public:
     bool isRunning() const { return m_timer.isActive(); }
 
 private:
-    bool shown() const { return isShown && isShown(); }
-
     TimerHandle m_timer;
     int m_timeLeft = 0;
     int m_ticks = 0;

@@ -1,11 +1,11 @@
 #include "engine/TicketOperations.h"
 
-#include "app/GameScreenModel.h"
-#include "app/Shell.h"
 #include "base/GameProfile.h"
+#include "base/Session.h"
 #include "engine/GameRound.h"
 #include "engine/GameRoundState.h"
 #include "net/Reply.h"
+#include "net/ServerClient.h"
 #include "platform/PrintService.h"
 #include "tickets/TicketPrinter.h"
 
@@ -51,14 +51,13 @@ bool holdsScreen(TicketOperations::Kind kind) {
 
 }  // namespace
 
-TicketOperations::TicketOperations(Shell& shell, GameScreenModel& screen, QObject* parent)
+TicketOperations::TicketOperations(RoundContext context, std::optional<QString>& selectedTicket,
+                                   GameRound& round, QObject* parent)
     : QObject(parent),
-      m_shell(shell),
-      m_screen(screen),
-      m_round(screen.round()),
-      m_profile(screen.profile()) {
-    screen.setUpSteps().push_back([this](VisitId visit) { setUp(visit); });
-    screen.closeSteps().stopTimers.push_back([this] { leave(); });
+      m_context(std::move(context)),
+      m_selectedTicket(selectedTicket),
+      m_round(round),
+      m_profile(round.profile()) {
     connect(&m_round.ticketOperations(), &Visibility::shownChanged, this, &TicketOperations::rearm);
     rearm();
 }
@@ -108,7 +107,7 @@ void TicketOperations::rearm() {
 }
 
 void TicketOperations::runOnSelected(bool (TicketOperations::*operation)(const QString&)) {
-    const std::optional<QString>& selected = m_shell.selectedTicket();
+    const std::optional<QString>& selected = m_selectedTicket;
     if (!selected)
         return;
     m_historyMessage.clear();
@@ -132,9 +131,9 @@ bool TicketOperations::cancelTicket(const QString& ticketId) {
 }
 
 bool TicketOperations::send(Kind kind, const QString& ticketId) {
-    if (isBusy() || !m_round.shown() || m_visit != m_shell.currentVisit())
+    if (isBusy() || !m_round.shown() || !m_context.visits.isCurrent(m_visit))
         return false;
-    const Session& session = m_shell.session();
+    const Session& session = m_context.session;
     const Endpoint endpoint = endpointOf(kind);
     FormFields fields;
     fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
@@ -147,10 +146,10 @@ bool TicketOperations::send(Kind kind, const QString& ticketId) {
     const quint64 hold = holdsScreen(kind) ? m_round.beginHold() : 0;
     rearm();
     emit busyChanged(true);
-    auto handler = m_shell.guard(
+    auto handler = m_context.visits.guard(
         m_visit, std::function<void(const RequestOutcome&)>(
                      [this, kind, hold](const RequestOutcome& o) { handle(kind, hold, o); }));
-    m_shell.client().post(endpoint, isSecureFor(endpoint, m_profile.gameId), std::nullopt, fields,
+    m_context.client.post(endpoint, isSecureFor(endpoint, m_profile.gameId), std::nullopt, fields,
                           [this, kind, handler](const RequestOutcome& outcome) {
                               // Told even after the screen was left: it is as uncertain then.
                               if (outcome.kind == RequestOutcome::Kind::NetworkError)
@@ -245,13 +244,13 @@ void TicketOperations::reprinted(const Reply& reply) {
     const bool always = m_profile.screen == Screen::HorseRaceGame;
     if (always)
         m_historyMessage.setText(kReprinted, MessageTone::Positive);
-    if (!always && !m_shell.settings().print_enabled)
+    if (!always && !m_context.settings.print_enabled)
         return;
-    const Session& session = m_shell.session();
+    const Session& session = m_context.session;
     const auto field = [&reply](const char* wheelKey, const char* otherKey, bool isWheel) {
         return reply.value(QString::fromLatin1(isWheel ? wheelKey : otherKey));
     };
-    const PrintOutcome outcome = m_shell.printer().printPurchasedTicket(
+    const PrintOutcome outcome = m_context.printer.printPurchasedTicket(
         m_profile, session.gameUser.value_or(QString()), session.game_count,
         reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
         field("draw_time", "drawtime", wheel), field("bet_time", "bettime", wheel),
@@ -289,14 +288,14 @@ void TicketOperations::claimed(const Reply& reply) {
     takeCredit(reply, m_profile.screen == Screen::ReelGame ? QStringLiteral("usercredit")
                                                            : QStringLiteral("credit"));
     refetchHistory();
-    if (!m_shell.settings().print_claimed)
+    if (!m_context.settings.print_claimed)
         return;
     const auto field = [&reply, wheel](const char* wheelKey, const char* otherKey) {
         return reply.value(QString::fromLatin1(wheel ? wheelKey : otherKey));
     };
     // The claim ticket's claim time is the reply's ticket time field.
-    const PrintOutcome outcome = m_shell.printer().printClaimTicket(
-        m_profile, m_shell.session().gameUser.value_or(QString()),
+    const PrintOutcome outcome = m_context.printer.printClaimTicket(
+        m_profile, m_context.session.gameUser.value_or(QString()),
         reply.value(QStringLiteral("unique_id")), field("total_won", "totalwon"),
         field("draw_time", "drawtime"), field("bet_time", "bettime"),
         reply.value(QStringLiteral("bet_gameplay")), reply.value(QStringLiteral("total_bet")));
@@ -314,8 +313,8 @@ void TicketOperations::showClaimPopup(const Reply& reply) {
     const Points won = reply.points(QStringLiteral("totalwon")).value_or(Points());
     m_claimPopupAmount.setText(m_profile.formatMoney(won));
     m_claimPopup.show();
-    m_claimPopupTimer = m_shell.platform().scheduler.once(
-        kClaimPopupTime, m_shell.guard(m_visit, [this] { m_claimPopup.hide(); }));
+    m_claimPopupTimer = m_context.scheduler.once(
+        kClaimPopupTime, m_context.visits.guard(m_visit, [this] { m_claimPopup.hide(); }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,12 +346,12 @@ void TicketOperations::cancelled(const Reply& reply) {
     if (horse) {
         if (const std::optional<QStringList> bets =
                 reply.textList(QStringLiteral("horserace_bets")))
-            m_shell.roundState(m_profile.screen).setHorseBets(*bets);
+            m_context.state.setHorseBets(*bets);
     }
-    if (!m_shell.settings().print_canceled)
+    if (!m_context.settings.print_canceled)
         return;
-    const PrintOutcome outcome = m_shell.printer().printCancelTicket(
-        m_profile, m_shell.session().gameUser.value_or(QString()),
+    const PrintOutcome outcome = m_context.printer.printCancelTicket(
+        m_profile, m_context.session.gameUser.value_or(QString()),
         reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("drawtime")),
         reply.value(QStringLiteral("canceltime")), reply.value(QStringLiteral("totalbet")),
         reply.value(QStringLiteral("cancel_gamepaly")));

@@ -3,21 +3,20 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "base/Controls.h"
 #include "engine/OutcomeNotice.h"
+#include "engine/RoundContext.h"
 #include "platform/Scheduler.h"
 
 namespace velmora {
 
-class Shell;
-class GameScreenModel;
 class GameRound;
 class Reply;
 struct GameProfile;
 struct PrintOutcome;
 struct RequestOutcome;
-using VisitId = quint64;
 
 // The operations on tickets already sold, for one game screen: reprint, claim, claim all and
 // cancel. Each sends one request; its reply acts only in the visit it was sent in.
@@ -32,7 +31,8 @@ public:
     enum class Kind { None, Reprint, Claim, ClaimAll, Cancel };
     Q_ENUM(Kind)
 
-    TicketOperations(Shell& shell, GameScreenModel& screen, QObject* parent = nullptr);
+    TicketOperations(RoundContext context, std::optional<QString>& selectedTicket, GameRound& round,
+                     QObject* parent = nullptr);
     ~TicketOperations() override;
 
     // Each returns whether its request was sent: not while another operation is out, nor when
@@ -44,6 +44,10 @@ public:
 
     Kind pending() const { return m_pending; }
     bool isBusy() const { return m_pending != Kind::None; }
+
+    // The screen's set-up and the close sequence's timer step.
+    void setUp(VisitId visit);
+    void leave();
 
     // The ticket history page's message line.
     TextValue& historyMessage() { return m_historyMessage; }
@@ -79,8 +83,6 @@ private:
     void handle(Kind kind, quint64 hold, const RequestOutcome& outcome);
     void finish(quint64 hold);
     void reportUnknown(Kind kind);
-    void setUp(VisitId visit);
-    void leave();
     void rearm();
     void runOnSelected(bool (TicketOperations::*operation)(const QString&));
 
@@ -101,8 +103,8 @@ private:
     // The game's own message place for a claim's text.
     void showOnGame(const QString& text, bool banner, MessageTone tone);
 
-    Shell& m_shell;
-    GameScreenModel& m_screen;
+    RoundContext m_context;
+    std::optional<QString>& m_selectedTicket;
     GameRound& m_round;
     const GameProfile& m_profile;
     VisitId m_visit = 0;

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 
 #include "StartupProbe.h"
+#include "app/GamePresentations.h"
 #include "app/Shell.h"
 #include "app/ui/TerminalWindow.h"
 #include "net/ServerClient.h"
@@ -97,14 +98,12 @@ int main(int argc, char** argv) {
     velmora::Shell shell(platform,
                          velmora::ClientSettings{settings.serverBase(), settings.allowPlainHttp()});
 
-    // The wheel's and the reel's presentations join their rounds now, not when their views are
-    // first built.
-    shell.wheelGame();
-    shell.horseRace();
-    shell.reelGame();
+    // Each game's own presentation joins its round before the first screen.
+    velmora::GamePresentations presentations(shell);
 
     velmora::TerminalWindow window(
-        shell, settings.windowed() ? velmora::Stage::Mode::Windowed : velmora::Stage::Mode::Kiosk);
+        shell, presentations,
+        settings.windowed() ? velmora::Stage::Mode::Windowed : velmora::Stage::Mode::Kiosk);
     QObject::connect(&window, &velmora::TerminalWindow::quitRequested, &app, &QApplication::quit);
     // Operable: every armed control of the screen shown at full colour.
     velmora::StartupProbe::installOn(window.stage().viewport(), [&window] {

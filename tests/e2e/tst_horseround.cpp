@@ -8,6 +8,7 @@
 #include "FakePlatform.h"
 #include "RealTimeTerminal.h"
 #include "StandInServer.h"
+#include "app/GamePresentations.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
@@ -30,9 +31,10 @@ constexpr int kSecondsToDraw = 17;
 constexpr Screen kHorse = Screen::HorseRaceGame;
 
 struct Terminal : RealTimeTerminal {
-    explicit Terminal(const StandInServer& server) : RealTimeTerminal(server, 10000, Frames::Real) {
-        shell.horseRace();
-    }
+    explicit Terminal(const StandInServer& server)
+        : RealTimeTerminal(server, 10000, Frames::Real), presentations(shell) {}
+
+    GamePresentations presentations;
 };
 
 }  // namespace
@@ -64,7 +66,7 @@ void TestHorseRound::betRaceResultBoardAndTheNextRound() {
     sinceStart.start();
     Terminal t(m_server);
     Shell& shell = t.shell;
-    HorseRace& race = shell.horseRace();
+    HorseRace& race = t.presentations.horseRace();
     GameRound& round = shell.game(kHorse).round();
     BettingBoard& board = round.board();
 
@@ -127,7 +129,7 @@ void TestHorseRound::betRaceResultBoardAndTheNextRound() {
     QVERIFY(!round.isBettingOpen());
     QVERIFY(QTest::qWaitFor([&] { return round.isBettingOpen(); }, 5000));
     QCOMPARE(race.phase(), RacePhase::Hidden);
-    QCOMPARE(shell.roundState(kHorse).historyResults.value(0), QString::number(drawn));
+    QCOMPARE(shell.game(kHorse).roundState().historyResults.value(0), QString::number(drawn));
     QVERIFY(round.timeRemaining() > 100);
     QCOMPARE(round.balance(), Points::whole(5000 - 120) + won);
     for (int horse = 0; horse < kHorseCount; ++horse)

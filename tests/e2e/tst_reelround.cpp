@@ -10,6 +10,7 @@
 #include "FakePlatform.h"
 #include "RealTimeTerminal.h"
 #include "StandInServer.h"
+#include "app/GamePresentations.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
@@ -31,9 +32,10 @@ const QString kPassword = QStringLiteral("reel-pw");
 constexpr int kSecondsToDraw = 24;
 
 struct Terminal : RealTimeTerminal {
-    explicit Terminal(const StandInServer& server) : RealTimeTerminal(server, 10000, Frames::Real) {
-        shell.reelGame();
-    }
+    explicit Terminal(const StandInServer& server)
+        : RealTimeTerminal(server, 10000, Frames::Real), presentations(shell) {}
+
+    GamePresentations presentations;
 };
 
 int sentJobs(const FakePrintService& printer) {
@@ -69,7 +71,7 @@ void TestReelRound::advanceDrawsThenARoundWithItsReel() {
     sinceStart.start();
     Terminal t(m_server);
     Shell& shell = t.shell;
-    reel::ReelGame& reelGame = shell.reelGame();
+    reel::ReelGame& reelGame = t.presentations.reel();
     reel::AdvanceDrawsPage& advance = reelGame.advanceDraws();
     GameRound& round = shell.game(Screen::ReelGame).round();
     BettingBoard& board = round.board();

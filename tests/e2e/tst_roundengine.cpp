@@ -14,7 +14,6 @@
 #include "FakePlatform.h"
 #include "RealTimeTerminal.h"
 #include "StandInServer.h"
-#include "app/GameRoundStatusModel.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
@@ -22,6 +21,7 @@
 #include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
+#include "engine/GameRoundStatusModel.h"
 
 using namespace velmora;
 using namespace velmora::test;

@@ -106,7 +106,7 @@ void TestSalesDay::reportsAgreeWithTheServersBooks() {
     Shell& shell = t.shell;
     GameRound& round = shell.game(Screen::WheelGame).round();
     BettingBoard& board = round.board();
-    TicketOperations& operations = shell.ticketOperations(Screen::WheelGame);
+    TicketOperations& operations = shell.game(Screen::WheelGame).ticketOperations();
     InfoPages& pages = shell.infoPages(Screen::WheelGame);
     SalesReportPage& sales = shell.reports(Screen::WheelGame).sales();
     AllGamesReportPage& allGames = shell.reports(Screen::WheelGame).allGames();

@@ -6,12 +6,12 @@
 #include "FakePlatform.h"
 #include "RealTimeTerminal.h"
 #include "StandInServer.h"
-#include "app/GameRoundStatusModel.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "app/Shell.h"
 #include "base/GameProfile.h"
+#include "engine/GameRoundStatusModel.h"
 
 using namespace velmora;
 using namespace velmora::test;

@@ -78,7 +78,7 @@ void TestTicketPages::winningTicketClaimedFromTheUnclaimedList() {
     BettingBoard& board = round.board();
     InfoPages& pages = shell.infoPages(Screen::WheelGame);
     HistoryPage& history = pages.history();
-    TicketOperations& operations = shell.ticketOperations(Screen::WheelGame);
+    TicketOperations& operations = shell.game(Screen::WheelGame).ticketOperations();
 
     shell.login().userName().setText(kUser);
     shell.login().password().setText(kPassword);

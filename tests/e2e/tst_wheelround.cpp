@@ -8,6 +8,7 @@
 #include "FakePlatform.h"
 #include "RealTimeTerminal.h"
 #include "StandInServer.h"
+#include "app/GamePresentations.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
@@ -31,9 +32,10 @@ constexpr int kSecondsToDraw = 22;
 
 // The wheel's round needs real display frames for its spin, and its presentation joined to it.
 struct Terminal : RealTimeTerminal {
-    explicit Terminal(const StandInServer& server) : RealTimeTerminal(server, 10000, Frames::Real) {
-        shell.wheelGame();
-    }
+    explicit Terminal(const StandInServer& server)
+        : RealTimeTerminal(server, 10000, Frames::Real), presentations(shell) {}
+
+    GamePresentations presentations;
 };
 
 QStringList printedLines(const FakePrintService& printer) {
@@ -80,7 +82,7 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
     sinceStart.start();
     Terminal t(m_server);
     Shell& shell = t.shell;
-    wheel::WheelGame& wheelGame = shell.wheelGame();
+    wheel::WheelGame& wheelGame = t.presentations.wheel();
     GameRound& round = shell.game(Screen::WheelGame).round();
     BettingBoard& board = round.board();
 

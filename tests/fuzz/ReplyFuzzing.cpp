@@ -169,7 +169,7 @@ void checkGameScreen(ShellFixture& f, Screen game) {
             "the round status shows no clock text");
     if (round.winPopup().isShown())
         require(isShortestAmount(round.winPopupAmount().text()), "the win pop-up shows no amount");
-    TicketOperations& operations = f.shell->ticketOperations(game);
+    TicketOperations& operations = f.shell->game(game).ticketOperations();
     if (operations.claimPopup().isShown())
         require(isMoney(operations.claimPopupAmount().text(), profile),
                 "the claim pop-up shows no amount");
@@ -318,7 +318,7 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
             break;
         case Target::Claim: {
             reachGameWithForty(f, game, 20);
-            ClaimBox& box = f.shell->claimBox(game);
+            ClaimBox& box = f.shell->game(game).claimBox();
             box.ticketId().setText(kTicket);
             box.claim().press();
             const int jobs = f.fakes.printer.startAttempts;
@@ -332,7 +332,7 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
         case Target::ClaimAll: {
             reachGameWithForty(f, game, 20);
             f.shell->selectedTicket() = kTicket;
-            TicketOperations& operations = f.shell->ticketOperations(game);
+            TicketOperations& operations = f.shell->game(game).ticketOperations();
             const int jobs = f.fakes.printer.startAttempts;
             if (target == Target::Reprint) {
                 operations.historyReprint().press();

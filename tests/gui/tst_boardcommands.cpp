@@ -49,7 +49,7 @@ void TestBoardCommands::litWhileTheyCanAct_data() {
 void TestBoardCommands::litWhileTheyCanAct() {
     QFETCH(Screen, game);
     ShellFixture f;
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     window.stage().show();
     f.toLobby();
     f.toGame(game, 20);

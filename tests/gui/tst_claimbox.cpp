@@ -23,7 +23,7 @@ struct ClaimBoxFixture : ShellFixture {
     ClaimBoxItem* item = nullptr;
 
     explicit ClaimBoxFixture(Screen game = Screen::ReelGame) {
-        box = &shell->claimBox(game);
+        box = &shell->game(game).claimBox();
         toLobby();
         toGame(game);
         fakes.transport.clear();

@@ -27,12 +27,13 @@ namespace {
 constexpr Screen kHorse = Screen::HorseRaceGame;
 
 struct HorseScreenFixture : ShellFixture {
-    HorseRace& race = shell->horseRace();
+    HorseRace& race = presentations().horseRace();
     Stage stage{Stage::Mode::Windowed};
     HorseRaceScreenView* view = nullptr;
 
     HorseScreenFixture() {
-        view = new HorseRaceScreenView(race);
+        view = new HorseRaceScreenView(race, game(Screen::HorseRaceGame).roundStatus(),
+                                       game(Screen::HorseRaceGame).claimBox());
         stage.stageScene()->addItem(view);
         stage.resize(1366, 768);
         stage.show();

@@ -245,7 +245,7 @@ void TestInfoPanelView::everyGameScreenOpensItsPagesFromItsOwnButton() {
     QFETCH(QString, opener);
     QFETCH(QString, page);
     ShellFixture f;
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     f.start();
     QVERIFY(QTest::qWaitForWindowExposed(&window.stage()));
     f.toLobby();

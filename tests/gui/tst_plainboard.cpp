@@ -53,7 +53,7 @@ struct BoardFixture : ShellFixture {
     Screen screen = Screen::HorseRaceGame;
 
     explicit BoardFixture(Screen game, int gametime = 20) : screen(game) {
-        window = std::make_unique<TerminalWindow>(*shell, Stage::Mode::Windowed);
+        window = std::make_unique<TerminalWindow>(*shell, presentations(), Stage::Mode::Windowed);
         toLobby();
         if (!QTest::qWaitForWindowExposed(&stage()))
             qWarning("the stage was not exposed");
@@ -67,8 +67,11 @@ struct BoardFixture : ShellFixture {
         GameShellView* shellView = this->shellView();
         if (!shellView)
             return nullptr;
-        if (!qobject_cast<PlainBoardView*>(shellView->gameView()))
-            shellView->setGameView(new PlainBoardView(game(screen)));
+        if (!qobject_cast<PlainBoardView*>(shellView->gameView())) {
+            GameScreenModel& model = game(screen);
+            shellView->setGameView(new PlainBoardView(PlainBoardView::Models{
+                model.round(), model.roundStatus(), model.claimBox(), model.ticketOperations()}));
+        }
         return qobject_cast<PlainBoardView*>(shellView->gameView());
     }
     GameRound& round() { return game(screen).round(); }

@@ -57,7 +57,7 @@ void TestPrinterNotice::everyGameScreenDrawsIt_data() {
 void TestPrinterNotice::everyGameScreenDrawsIt() {
     QFETCH(Screen, game);
     ShellFixture f;
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     window.stage().show();
     f.toLobby();
     f.toGame(game, 20);
@@ -109,7 +109,7 @@ void TestPrinterNotice::wheelScreenShowsARealQueuesFault() {
     VELMORA_REQUIRE_CUPS_QUEUE(queue);
     QtPrintService service(queue.name(), QString());
     ShellFixture f(&service);
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     window.stage().show();
     f.toLobby();
     f.toGame(Screen::WheelGame, 20);

@@ -36,8 +36,8 @@ struct ReelScreenFixture : ShellFixture {
     ReelScreenView* view = nullptr;
 
     explicit ReelScreenFixture(int gametime = 60) {
-        shell->reelGame();
-        window = std::make_unique<TerminalWindow>(*shell, Stage::Mode::Windowed);
+        presentations().reel();
+        window = std::make_unique<TerminalWindow>(*shell, presentations(), Stage::Mode::Windowed);
         window->stage().resize(1366, 768);
         window->stage().show();
         toLobby();
@@ -46,7 +46,7 @@ struct ReelScreenFixture : ShellFixture {
         view = shellView ? qobject_cast<ReelScreenView*>(shellView->gameView()) : nullptr;
     }
     Stage& stage() { return window->stage(); }
-    ReelGame& game() { return shell->reelGame(); }
+    ReelGame& game() { return presentations().reel(); }
     BettingBoard& reelBoard() { return board(kReel); }
     template <typename T = QGraphicsObject>
     T* item(const QString& name) {

@@ -64,7 +64,7 @@ void TestReportViews::reportIconOpensTheAllGamesReportOnEveryGameScreen() {
     QFETCH(Screen, game);
     ShellFixture f;
     f.fakes.wallClock.set(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     window.stage().resize(1366, 768);
     window.stage().show();
     f.toLobby();
@@ -140,7 +140,7 @@ void TestReportViews::salesReportShownWhereItsGameShowsIt_data() {
 void TestReportViews::salesReportShownWhereItsGameShowsIt() {
     QFETCH(Screen, game);
     ShellFixture f;
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     window.stage().resize(1366, 768);
     window.stage().show();
     f.toLobby();

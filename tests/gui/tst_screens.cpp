@@ -41,7 +41,7 @@ struct TerminalFixture : ShellFixture {
     std::unique_ptr<TerminalWindow> window;
 
     TerminalFixture() {
-        window = std::make_unique<TerminalWindow>(*shell, Stage::Mode::Windowed);
+        window = std::make_unique<TerminalWindow>(*shell, presentations(), Stage::Mode::Windowed);
         start();
         if (!QTest::qWaitForWindowExposed(&stage()))
             qWarning("the stage was not exposed");
@@ -402,7 +402,7 @@ void TestScreens::gameCentreShowsTheRound() {
     QVERIFY(clockLabel && balanceLabel && nextDrawLabel);
     QCOMPARE(clockLabel->text(), clock);
     QCOMPARE(balanceLabel->text(), balance);
-    QCOMPARE(nextDrawLabel->text(), f.shell->roundState(Screen(game)).nextDrawTime);
+    QCOMPARE(nextDrawLabel->text(), f.shell->game(Screen(game)).roundState().nextDrawTime);
     HistoryStripItem* strip = view->roundStatus()->historyStrip();
     QCOMPARE(strip->chipCount(), 3);
 

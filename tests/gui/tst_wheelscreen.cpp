@@ -31,12 +31,12 @@ namespace {
 
 // The wheel screen on a stage, entered from the lobby with 100 seconds of the round left.
 struct WheelScreenFixture : ShellFixture {
-    WheelGame& game = shell->wheelGame();
+    WheelGame& game = presentations().wheel();
     Stage stage{Stage::Mode::Windowed};
     WheelScreenView* view = nullptr;
 
     WheelScreenFixture() {
-        view = new WheelScreenView(game);
+        view = new WheelScreenView(game, shell->game(Screen::WheelGame).claimBox());
         stage.stageScene()->addItem(view);
         stage.resize(1366, 768);
         stage.show();
@@ -170,7 +170,8 @@ void TestWheelScreen::claimBoxClaimsTheTypedTicket() {
     QVERIFY(box && box->isVisible());
     // A scanner types into the input; the shell's claim box of the wheel holds the text.
     QTest::keyClicks(box->input()->lineEdit(), QStringLiteral("558120"));
-    QCOMPARE(f.shell->claimBox(Screen::WheelGame).ticketId().text(), QStringLiteral("558120"));
+    QCOMPARE(f.shell->game(Screen::WheelGame).claimBox().ticketId().text(),
+             QStringLiteral("558120"));
     clickOn(f.stage, box->claimButton());
     QCOMPARE(f.countOf(QStringLiteral("/game/claimbet")), 1);
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("unique_id")), QStringLiteral("558120"));
@@ -181,14 +182,14 @@ void TestWheelScreen::claimBoxClaimsTheTypedTicket() {
 // this wheel rather than the plain presentation.
 void TestWheelScreen::terminalShowsTheWheelOnTheShellsRound() {
     ShellFixture f;
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     f.toLobby();
     f.toGame(Screen::WheelGame, 100);  // 20 s left
     auto* shellView = qobject_cast<GameShellView*>(window.currentView());
     QVERIFY(shellView);
     auto* view = qobject_cast<WheelScreenView*>(shellView->gameView());
     QVERIFY(view);
-    WheelGame& game = f.shell->wheelGame();
+    WheelGame& game = f.presentations().wheel();
     QCOMPARE(&game.round(), &f.round(Screen::WheelGame));
     QCOMPARE(game.spin().angle(), double(wheelAngles.at(3)));  // the start reply's last result
     QCOMPARE(view->wheel()->faceRotation(), double(wheelAngles.at(3)));

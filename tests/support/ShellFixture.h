@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "app/GamePresentations.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
@@ -139,6 +140,15 @@ struct ShellFixture {
     explicit ShellFixture(PrintService* realPrinter = nullptr) {
         shell = std::make_unique<Shell>(fakes.platform(realPrinter),
                                         ClientSettings{QStringLiteral("games.test"), false});
+    }
+
+    // The games' own presentations attached as the terminal attaches them, made on first use;
+    // until then every round presents plainly.
+    std::unique_ptr<GamePresentations> attachedPresentations;
+    GamePresentations& presentations() {
+        if (!attachedPresentations)
+            attachedPresentations = std::make_unique<GamePresentations>(*shell);
+        return *attachedPresentations;
     }
 
     LoginModel& login() { return shell->login(); }

@@ -37,12 +37,12 @@ QJsonObject listReply(const QStringList& draws, double credit = 1000) {
 
 struct AdvanceFixture : ShellFixture {
     AdvanceFixture() {
-        shell->reelGame();
+        presentations().reel();
         toLobby();
         toGame(kReel, 60);  // 240 s left
     }
 
-    AdvanceDrawsPage& page() { return shell->reelGame().advanceDraws(); }
+    AdvanceDrawsPage& page() { return presentations().reel().advanceDraws(); }
     BettingBoard& reelBoard() { return board(kReel); }
 
     // The Advance button, and the list's reply.

@@ -14,8 +14,8 @@ namespace {
 
 // The claim boxes and ticket operations of the shell's game screens, over fakes.
 struct ClaimFixture : ShellFixture {
-    ClaimBox& box(Screen game) { return shell->claimBox(game); }
-    TicketOperations& ops(Screen game) { return shell->ticketOperations(game); }
+    ClaimBox& box(Screen game) { return shell->game(game).claimBox(); }
+    TicketOperations& ops(Screen game) { return shell->game(game).ticketOperations(); }
     GameRound& round(Screen game) { return shell->game(game).round(); }
     void enter(Screen game) {
         toLobby();

@@ -63,7 +63,9 @@ private slots:
 void TestDrawResult::waitThreeTimesThenResult() {
     ShellFixture f;
     GameRound& round = atFetch(f, Screen::WheelGame);
-    f.shell->roundState(Screen::WheelGame).stopClock();  // the result alone, not the round's end
+    f.shell->game(Screen::WheelGame)
+        .roundState()
+        .stopClock();  // the result alone, not the round's end
     QList<Millis> sent{f.fakes.scheduler.now()};
     for (int i = 0; i < 3; ++i) {
         f.replyTo(kDrawBet, kWait);
@@ -94,7 +96,7 @@ void TestDrawResult::triesBudget() {
     ShellFixture f;
     GameRound& round = atFetch(f, Screen(game));
     // Ended before the round does: keep the clock out of it.
-    f.shell->roundState(Screen(game)).stopClock();
+    f.shell->game(Screen(game)).roundState().stopClock();
     const int wait = 1000 * round.profile().waitRetrySeconds;
     for (int i = 1; i < requests; ++i) {
         f.replyTo(kDrawBet, kWait);

@@ -64,7 +64,7 @@ void TestGameScreen::closeSequenceRunsItsStepsInOrder() {
     steps.horseRaceCleanup.push_back([&] { order << QStringLiteral("track"); });
     steps.stopTimers.push_back([&] {
         order << QStringLiteral("timers");
-        QVERIFY(!f.shell->roundState(Screen::HorseRaceGame).isClockRunning());
+        QVERIFY(!f.shell->game(Screen::HorseRaceGame).roundState().isClockRunning());
     });
     f.toGame(Screen::HorseRaceGame);
     picker.toggleDropDown();
@@ -82,13 +82,13 @@ void TestGameScreen::closeStopsClockAndSounds() {
     ShellFixture f;
     f.toLobby();
     int ticks = 0;
-    f.shell->roundState(Screen::ReelGame).addTickListener([&ticks](int) { ++ticks; });
+    f.shell->game(Screen::ReelGame).roundState().addTickListener([&ticks](int) { ++ticks; });
     f.toGame(Screen::ReelGame);
     f.fakes.scheduler.advance(2000);
     QCOMPARE(ticks, 2);
     const int stops = f.fakes.sounds.stopAllCount;
     f.game(Screen::ReelGame).close().press();
-    QVERIFY(!f.shell->roundState(Screen::ReelGame).isClockRunning());
+    QVERIFY(!f.shell->game(Screen::ReelGame).roundState().isClockRunning());
     QCOMPARE(f.fakes.sounds.stopAllCount, stops + 1);
     f.fakes.scheduler.advance(10000);
     QCOMPARE(ticks, 2);
@@ -116,7 +116,7 @@ void TestGameScreen::switchOpensTheOtherGame() {
 
     QCOMPARE(f.shell->currentScreen(), Screen::WheelGame);
     QVERIFY(wheel.loadingPage().isShown());
-    QVERIFY(!f.shell->roundState(Screen::WheelGame).isClockRunning());
+    QVERIFY(!f.shell->game(Screen::WheelGame).roundState().isClockRunning());
     QCOMPARE(f.fakes.sounds.stopAllCount, stops + 1);
     QVERIFY(!wheel.switchIcon(Screen::HorseRaceGame).isArmed());
     QCOMPARE(f.fakes.transport.last().path(), QStringLiteral("/game/startgame"));
@@ -125,7 +125,7 @@ void TestGameScreen::switchOpensTheOtherGame() {
     f.fakes.transport.reply(-1, startReply(Screen::ReelGame, 10, 321));
     QCOMPARE(f.shell->currentScreen(), Screen::ReelGame);
     QVERIFY(!f.game(Screen::ReelGame).loadingPage().isShown());
-    QVERIFY(f.shell->roundState(Screen::ReelGame).isClockRunning());
+    QVERIFY(f.shell->game(Screen::ReelGame).roundState().isClockRunning());
     QCOMPARE(f.shell->session().balancePoints, Points::whole(321));
     QCOMPARE(f.fakes.sounds.stopAllCount, stops + 1);  // the close sequence ran once
 }
@@ -141,7 +141,7 @@ void TestGameScreen::switchOnlyWhileBettingIsOpen() {
     horse.switchGame(Screen::WheelGame);
     QCOMPARE(f.fakes.transport.count(), requests);
     QVERIFY(!horse.loadingPage().isShown());
-    QVERIFY(f.shell->roundState(Screen::HorseRaceGame).isClockRunning());
+    QVERIFY(f.shell->game(Screen::HorseRaceGame).roundState().isClockRunning());
     QVERIFY(horse.close().isArmed());  // closing works at any time
 
     horse.setBettingOpen(true);
@@ -189,7 +189,7 @@ void TestGameScreen::failedSwitch() {
     else
         f.fakes.transport.reply(-1, body);
     QCOMPARE(int(f.shell->currentScreen()), screen);
-    QVERIFY(!f.shell->roundState(Screen::HorseRaceGame).isClockRunning());
+    QVERIFY(!f.shell->game(Screen::HorseRaceGame).roundState().isClockRunning());
     if (screen == int(Screen::Lobby)) {
         QCOMPARE(f.lobby().message().text(), message);
         QVERIFY(f.lobby().gameIcon(Screen::HorseRaceGame).isArmed());
@@ -205,7 +205,7 @@ void TestGameScreen::switchReplyAfterClosingIsDropped() {
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
     f.fakes.transport.reply(-1, startReply(Screen::HorseRaceGame));
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
-    QVERIFY(!f.shell->roundState(Screen::HorseRaceGame).isClockRunning());
+    QVERIFY(!f.shell->game(Screen::HorseRaceGame).roundState().isClockRunning());
 }
 
 void TestGameScreen::horseRaceEntryLoadsItsSounds() {

@@ -41,12 +41,12 @@ QJsonObject raceReply(int win, double winAmount = 0) {
 
 struct HorseRaceFixture : ShellFixture {
     HorseRaceFixture() {
-        shell->horseRace();
+        presentations().horseRace();
         toLobby();
         toGame(kHorse, 100);  // 80 s left
     }
 
-    HorseRace& race() { return shell->horseRace(); }
+    HorseRace& race() { return presentations().horseRace(); }
     GameRound& horseRound() { return round(kHorse); }
 
     // To the round's end with the result decoded at 5 s.
@@ -178,7 +178,7 @@ void TestHorseRace::aWholeRace() {
     QCOMPARE(f.board(kHorse).totalWinText().text(), QStringLiteral("180.00"));
     QCOMPARE(f.game(kHorse).gameNumber().text(), QStringLiteral("78"));
     QCOMPARE(f.horseRound().nextDraw().text(), QStringLiteral("10:24"));
-    QCOMPARE(f.shell->roundState(kHorse).historyResults.first(), QStringLiteral("4"));
+    QCOMPARE(f.shell->game(kHorse).roundState().historyResults.first(), QStringLiteral("4"));
 }
 
 void TestHorseRace::horseSevenAtEightSeconds() {
@@ -332,7 +332,7 @@ void TestHorseRace::aCancelUpdatesTheMarkersAtOnce() {
     QSignalSpy changed(&f.race(), &HorseRace::betsChanged);
     // The start reply's horses with bets: 2 and 5 points on horses 1 and 2.
     QVERIFY(f.race().carriesBet(0) && f.race().carriesBet(1) && !f.race().carriesBet(2));
-    QVERIFY(f.shell->ticketOperations(kHorse).cancelTicket(QStringLiteral("T-1")));
+    QVERIFY(f.shell->game(kHorse).ticketOperations().cancelTicket(QStringLiteral("T-1")));
     QJsonObject cancelled{{QStringLiteral("status"), true},
                           {QStringLiteral("unique_id"), QStringLiteral("T-1")},
                           {QStringLiteral("usercredit"), 950},

@@ -92,7 +92,7 @@ struct PagesFixture : ShellFixture {
     }
     InfoPages& pages() { return shell->infoPages(screen); }
     HistoryPage& history() { return pages().history(); }
-    TicketOperations& operations() { return shell->ticketOperations(screen); }
+    TicketOperations& operations() { return shell->game(screen).ticketOperations(); }
     FakeTransport::Request& last(const QString& path) {
         return fakes.transport.request(lastOf(path));
     }
@@ -955,7 +955,7 @@ void TestInfoPages::todaysTicketsOpensTheTicketList() {
 
 void TestInfoPages::horseRaceInfoButtonOpensThePanel() {
     PagesFixture f(Screen::HorseRaceGame);
-    f.shell->horseRace().infoButton().press();
+    f.presentations().horseRace().infoButton().press();
     QVERIFY(f.pages().panel().isShown());
     QCOMPARE(f.pages().currentTab(), Tab::GameHistory);
     QCOMPARE(f.last(kSummary).field(QStringLiteral("game_id")), QStringLiteral("16"));

@@ -102,7 +102,7 @@ void TestLobby::acceptedStartSeedsGameAndOpensIt() {
     ShellFixture f;
     f.toLobby();
     int ticks = 0;
-    GameRoundState& round = f.shell->roundState(screen);
+    GameRoundState& round = f.shell->game(screen).roundState();
     round.addTickListener([&ticks](int) { ++ticks; });
 
     f.toGame(screen, 20);
@@ -180,7 +180,7 @@ void TestLobby::startReplyCases() {
     else
         f.fakes.transport.replyText(-1, body);
     QCOMPARE(int(f.shell->currentScreen()), screen);
-    QVERIFY(!f.shell->roundState(Screen::WheelGame).isClockRunning());
+    QVERIFY(!f.shell->game(Screen::WheelGame).roundState().isClockRunning());
     if (screen == int(Screen::Lobby)) {
         QCOMPARE(f.lobby().message().text(), message);
         QCOMPARE(f.shell->session().balancePoints, Points::fromHundredths(150050));
@@ -199,13 +199,13 @@ void TestLobby::onlyTheLastPressedIconActs() {
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
     QCOMPARE(f.shell->session().balancePoints, Points::fromHundredths(150050));
     QCOMPARE(f.shell->session().game_count, 0);
-    QVERIFY(!f.shell->roundState(Screen::WheelGame).isClockRunning());
-    QVERIFY(f.shell->roundState(Screen::WheelGame).historyResults.isEmpty());
+    QVERIFY(!f.shell->game(Screen::WheelGame).roundState().isClockRunning());
+    QVERIFY(f.shell->game(Screen::WheelGame).roundState().historyResults.isEmpty());
 
     f.fakes.transport.reply(-1, startReply(Screen::ReelGame, 100, 222));
     QCOMPARE(f.shell->currentScreen(), Screen::ReelGame);
     QCOMPARE(f.shell->session().balancePoints, Points::whole(222));
-    QCOMPARE(f.shell->roundState(Screen::ReelGame).secondsLeft, 200);
+    QCOMPARE(f.shell->game(Screen::ReelGame).roundState().secondsLeft, 200);
 
     // A refusal for the icon pressed before is dropped too.
     ShellFixture g;
@@ -225,12 +225,12 @@ void TestLobby::doublePressOfOneIconOpensOnce() {
     QSignalSpy changes(f.shell.get(), &Shell::screenChanged);
     f.fakes.transport.reply(-2, startReply(Screen::HorseRaceGame, 30, 500));
     QCOMPARE(f.shell->currentScreen(), Screen::HorseRaceGame);
-    QCOMPARE(f.shell->roundState(Screen::HorseRaceGame).secondsLeft, 150);
+    QCOMPARE(f.shell->game(Screen::HorseRaceGame).roundState().secondsLeft, 150);
 
     // The second reply arrives on the game screen: it neither reseeds nor changes the screen.
     f.fakes.transport.reply(-1, startReply(Screen::HorseRaceGame, 60, 700));
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(f.shell->roundState(Screen::HorseRaceGame).secondsLeft, 150);
+    QCOMPARE(f.shell->game(Screen::HorseRaceGame).roundState().secondsLeft, 150);
     QCOMPARE(f.shell->session().balancePoints, Points::whole(500));
 }
 
@@ -241,7 +241,7 @@ void TestLobby::replyAfterLeavingTheLobbyIsDropped() {
     f.shell->enterScreen(Screen::Login);
     f.fakes.transport.reply(-1, startReply(Screen::WheelGame));
     QCOMPARE(f.shell->currentScreen(), Screen::Login);
-    QVERIFY(!f.shell->roundState(Screen::WheelGame).isClockRunning());
+    QVERIFY(!f.shell->game(Screen::WheelGame).roundState().isClockRunning());
 }
 
 void TestLobby::replyFromAnEarlierLobbyVisitIsDropped() {
@@ -255,7 +255,7 @@ void TestLobby::replyFromAnEarlierLobbyVisitIsDropped() {
     f.fakes.transport.reply(f.fakes.transport.indexesOf(QStringLiteral("/game/startgame")).first(),
                             startReply(Screen::WheelGame, 5, 1));
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
-    QVERIFY(!f.shell->roundState(Screen::WheelGame).isClockRunning());
+    QVERIFY(!f.shell->game(Screen::WheelGame).roundState().isClockRunning());
     QCOMPARE(f.shell->session().balancePoints, Points::whole(900));
 }
 
@@ -263,12 +263,14 @@ void TestLobby::clockOfAHiddenGameDoesNotAct() {
     ShellFixture f;
     f.toLobby();
     int wheelTicks = 0;
-    f.shell->roundState(Screen::WheelGame).addTickListener([&wheelTicks](int) { ++wheelTicks; });
-    f.shell->roundState(Screen::WheelGame).startClock(f.fakes.scheduler, 30);
+    f.shell->game(Screen::WheelGame).roundState().addTickListener([&wheelTicks](int) {
+        ++wheelTicks;
+    });
+    f.shell->game(Screen::WheelGame).roundState().startClock(f.fakes.scheduler, 30);
     f.toGame(Screen::HorseRaceGame);
     f.fakes.scheduler.advance(5000);
     QCOMPARE(wheelTicks, 0);
-    QCOMPARE(f.shell->roundState(Screen::WheelGame).secondsLeft, 25);  // it still counts
+    QCOMPARE(f.shell->game(Screen::WheelGame).roundState().secondsLeft, 25);  // it still counts
 }
 
 void TestLobby::windowButtons() {

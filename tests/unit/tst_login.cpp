@@ -495,7 +495,7 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
     f.shell->paging().cur_page_num = 4;
     f.shell->selectedTicket() = QStringLiteral("T-1");
     f.shell->salesReport().fromDate = QStringLiteral("x");
-    QVERIFY(f.shell->roundState(Screen::WheelGame).isClockRunning());
+    QVERIFY(f.shell->game(Screen::WheelGame).roundState().isClockRunning());
     QCOMPARE(f.shell->today().currentDay, QStringLiteral("09"));
 
     f.fakes.wallClock.set(QDateTime(QDate(2026, 11, 3), QTime(0, 1)));
@@ -515,7 +515,7 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
              std::optional<QString>(QStringLiteral("Shop 7")));  // kept until next login
     QCOMPARE(f.shell->today().currentDay, QStringLiteral("03"));
     QCOMPARE(f.shell->today().currentMonth, QStringLiteral("11"));
-    GameRoundState& round = f.shell->roundState(Screen::WheelGame);
+    GameRoundState& round = f.shell->game(Screen::WheelGame).roundState();
     QVERIFY(!round.isClockRunning());
     QVERIFY(round.historyResults.isEmpty());
     QVERIFY(!f.login().updateLinkShown().isShown());

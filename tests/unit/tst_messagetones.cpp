@@ -147,21 +147,21 @@ void TestMessageTones::toneFollowsTheMeaning() {
                 scenario == Case::ReelClaimRefused ? Screen::ReelGame : Screen::WheelGame;
             f.toLobby();
             f.toGame(game);
-            f.shell->ticketOperations(game).claimTicket(QStringLiteral("T-1"));
+            f.shell->game(game).ticketOperations().claimTicket(QStringLiteral("T-1"));
             if (scenario == Case::ReelClaimRefused)
                 f.fakes.transport.reply(-1, refusal(QStringLiteral("msg"), text));
             else
                 f.fakes.transport.reply(-1, QJsonObject{{QStringLiteral("status"), true},
                                                         {QStringLiteral("credit"), 1000}});
             // The history page's line and the game's own line say the same, in the same tone.
-            QCOMPARE(f.shell->ticketOperations(game).historyMessage().tone(), tone);
+            QCOMPARE(f.shell->game(game).ticketOperations().historyMessage().tone(), tone);
             read(f.round(game).messages().infoLine);
             break;
         }
         case Case::EmptyClaimBox:
             f.toLobby();
             f.toGame(Screen::ReelGame);
-            f.shell->claimBox(Screen::ReelGame).claim().press();
+            f.shell->game(Screen::ReelGame).claimBox().claim().press();
             read(f.round(Screen::ReelGame).messages().infoLine);
             break;
     }

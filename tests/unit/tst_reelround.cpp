@@ -21,12 +21,12 @@ const QString kDrawPath = QStringLiteral("/game/drawbet");
 
 struct ReelRoundFixture : ShellFixture {
     explicit ReelRoundFixture(int gametime = 20) {
-        shell->reelGame();
+        presentations().reel();
         toLobby();
         toGame(kReel, gametime);
     }
 
-    ReelGame& reel() { return shell->reelGame(); }
+    ReelGame& reel() { return presentations().reel(); }
     GameRound& reelRound() { return round(kReel); }
 
     // To the round's end with the draw's result decoded at 5 s.

@@ -172,11 +172,11 @@ void TestRoundStatus::clockFinishShowsZero() {
     const int roundSeconds = GameProfile::forScreen(Screen(game))->roundSeconds;
     f.fakes.scheduler.advance(2000);
     QCOMPARE(status.clock().text(), zero);
-    QVERIFY(f.shell->roundState(Screen(game)).isClockRunning());
+    QVERIFY(f.shell->game(Screen(game)).roundState().isClockRunning());
     f.fakes.scheduler.advance(30000);
     QCOMPARE(status.clock().text(), zero);
     QCOMPARE(status.timeLeftShare(), 0.0);
-    QVERIFY(f.shell->roundState(Screen(game)).secondsLeft < roundSeconds);
+    QVERIFY(f.shell->game(Screen(game)).roundState().secondsLeft < roundSeconds);
     QCOMPARE(f.shell->currentScreen(), Screen(game));
 }
 
@@ -188,7 +188,7 @@ void TestRoundStatus::clockOfAHiddenGameLeavesTheShownScreen() {
     GameRoundStatusModel& reel = f.game(Screen::ReelGame).roundStatus();
     const QString reelBefore = reel.clock().text();
     // A reply for the reel seeded its clock while the wheel is shown.
-    f.shell->roundState(Screen::ReelGame).startClock(f.fakes.scheduler, 3);
+    f.shell->game(Screen::ReelGame).roundState().startClock(f.fakes.scheduler, 3);
     QSignalSpy reelUpdates(&reel, &GameRoundStatusModel::clockUpdated);
     f.fakes.scheduler.advance(5000);
     QCOMPARE(reelUpdates.count(), 0);

@@ -64,7 +64,7 @@ struct TicketFixture : ShellFixture {
                                         ClientSettings{QStringLiteral("games.test"), true});
     }
     GameScreenModel& f(Screen game) { return shell->game(game); }
-    TicketOperations& ops(Screen game) { return shell->ticketOperations(game); }
+    TicketOperations& ops(Screen game) { return shell->game(game).ticketOperations(); }
     GameRound& round(Screen game) { return f(game).round(); }
 
     // Credit 900 from the start reply, 40 on the board: balance 860.
@@ -437,7 +437,7 @@ void TestTicketOperations::cancelReplies() {
     TicketFixture f;
     f.enterWithForty(game);
     f.shell->settings().print_canceled = printCanceled;
-    const QStringList horseBetsBefore = f.shell->roundState(game).horseBets;
+    const QStringList horseBetsBefore = f.shell->game(game).roundState().horseBets;
     QVERIFY(f.ops(game).cancelTicket(kTicket));
     f.fakes.transport.reply(-1, reply);
     QCOMPARE(f.ops(game).historyMessage().text(), history);
@@ -445,9 +445,9 @@ void TestTicketOperations::cancelReplies() {
     QCOMPARE(f.balanceText(game), balance);
     QCOMPARE(f.fakes.printer.sentJobs(), prints);
     if (reply.contains(QStringLiteral("horserace_bets")))
-        QCOMPARE(f.shell->roundState(game).horseBets, QStringList{QStringLiteral("4")});
+        QCOMPARE(f.shell->game(game).roundState().horseBets, QStringList{QStringLiteral("4")});
     else
-        QCOMPARE(f.shell->roundState(game).horseBets, horseBetsBefore);
+        QCOMPARE(f.shell->game(game).roundState().horseBets, horseBetsBefore);
 }
 
 void TestTicketOperations::reprintReplies_data() {

@@ -19,12 +19,12 @@ const QString kDrawPath = QStringLiteral("/game/drawbet");
 
 struct WheelRoundFixture : ShellFixture {
     WheelRoundFixture() {
-        shell->wheelGame();
+        presentations().wheel();
         toLobby();
         toGame(kWheel);  // 100 s left
     }
 
-    WheelSpin& spin() { return shell->wheelGame().spin(); }
+    WheelSpin& spin() { return presentations().wheel().spin(); }
     GameRound& wheelRound() { return round(kWheel); }
 
     // Display frames 16 ms apart until the wheel rests; the number delivered.

@@ -6,9 +6,11 @@ class QGraphicsObject;
 namespace velmora {
 
 class GameScreenModel;
+class GamePresentations;
+class InfoPages;
 
-// The view of a game's own board and draw, placed in the game screen's centre. Games without a
-// view of their own yet get the plain board.
-QGraphicsObject* buildGameCentre(GameScreenModel& screen, QGraphicsItem* centre);
+// The view of a game's own board and draw, placed in the game screen's centre.
+QGraphicsObject* buildGameCentre(GameScreenModel& screen, InfoPages& pages,
+                                 GamePresentations& presentations, QGraphicsItem* centre);
 
 }  // namespace velmora

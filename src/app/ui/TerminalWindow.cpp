@@ -20,8 +20,12 @@
 
 namespace velmora {
 
-TerminalWindow::TerminalWindow(Shell& shell, Stage::Mode mode, QObject* parent)
-    : QObject(parent), m_shell(shell), m_stage(std::make_unique<Stage>(mode)) {
+TerminalWindow::TerminalWindow(Shell& shell, GamePresentations& presentations, Stage::Mode mode,
+                               QObject* parent)
+    : QObject(parent),
+      m_shell(shell),
+      m_presentations(presentations),
+      m_stage(std::make_unique<Stage>(mode)) {
     connect(&shell, &Shell::screenChanged, this, &TerminalWindow::show);
     connect(&shell, &Shell::fullScreenRequested, m_stage.get(), &Stage::present);
     connect(&shell, &Shell::minimizeRequested, m_stage.get(), &Stage::minimise);
@@ -54,7 +58,8 @@ ScreenView* TerminalWindow::view(Screen screen) {
         case Screen::HorseRaceGame:
         case Screen::ReelGame: {
             auto* shellView = new GameShellView(m_shell.game(screen));
-            shellView->setGameView(buildGameCentre(m_shell.game(screen), shellView->centre()));
+            shellView->setGameView(buildGameCentre(m_shell.game(screen), m_shell.infoPages(screen),
+                                                   m_presentations, shellView->centre()));
             // The horse race and the reel place their own Info and page buttons.
             const InfoPagesView info =
                 addInfoPages(m_shell.infoPages(screen), m_shell.game(screen).round().settings(),

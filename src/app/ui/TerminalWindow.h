@@ -10,6 +10,7 @@
 namespace velmora {
 
 class Shell;
+class GamePresentations;
 class ScreenView;
 
 // The terminal's window: owns the stage and one view per screen, shows the view of the shell's
@@ -18,8 +19,8 @@ class ScreenView;
 class TerminalWindow : public QObject {
     Q_OBJECT
 public:
-    explicit TerminalWindow(Shell& shell, Stage::Mode mode = Stage::Mode::Kiosk,
-                            QObject* parent = nullptr);
+    TerminalWindow(Shell& shell, GamePresentations& presentations,
+                   Stage::Mode mode = Stage::Mode::Kiosk, QObject* parent = nullptr);
     ~TerminalWindow() override;
 
     Stage& stage() { return *m_stage; }
@@ -36,6 +37,7 @@ private:
     void quit();
 
     Shell& m_shell;
+    GamePresentations& m_presentations;
     std::unique_ptr<Stage> m_stage;
     QMap<Screen, ScreenView*> m_views;
     ScreenView* m_current = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/GameScreenModel.h"
 #include "base/GameProfile.h"
 #include "base/Points.h"
 #include "engine/BettingBoard.h"
@@ -26,12 +25,10 @@ QString shownTime(const QString& dateTime) {
 }
 }  // namespace
 
-HorseRace::HorseRace(GameRound& round, GameRoundState& state, GameScreenModel& screen,
-                     const Platform& platform, QObject* parent)
+HorseRace::HorseRace(GameRound& round, const Platform& platform, QObject* parent)
     : QObject(parent),
       m_round(round),
-      m_state(state),
-      m_screen(screen),
+      m_state(round.state()),
       m_scheduler(platform.scheduler),
       m_frames(platform.frames),
       m_sounds(platform.sounds) {
@@ -39,7 +36,6 @@ HorseRace::HorseRace(GameRound& round, GameRoundState& state, GameScreenModel& s
     m_running.fill(false);
     m_betted.fill(false);
     m_round.setPresenter(this);
-    m_screen.setUpSteps().push_back([this](VisitId) { enter(); });
     m_state.addHorseBetsListener([this] { emit betsChanged(); });
     // The Info button answers with the info controls, which follow betting.
     const auto followInfo = [this](bool shown) {
@@ -50,9 +46,6 @@ HorseRace::HorseRace(GameRound& round, GameRoundState& state, GameScreenModel& s
     };
     connect(&m_round.infoControls(), &Visibility::shownChanged, this, followInfo);
     followInfo(m_round.infoControls().isShown());
-    // Made while its screen is shown: that entry's set-up has run without it.
-    if (m_round.shown())
-        enter();
 }
 
 HorseRace::~HorseRace() {

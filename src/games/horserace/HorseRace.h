@@ -13,7 +13,6 @@
 
 namespace velmora {
 class GameRoundState;
-class GameScreenModel;
 class SoundBoard;
 struct Platform;
 }  // namespace velmora
@@ -51,8 +50,7 @@ public:
     // The photo: the whole stage at 30 %.
     static constexpr double kPhotoScale = 0.3;
 
-    HorseRace(GameRound& round, GameRoundState& state, GameScreenModel& screen,
-              const Platform& platform, QObject* parent = nullptr);
+    HorseRace(GameRound& round, const Platform& platform, QObject* parent = nullptr);
     ~HorseRace() override;
 
     GameRound& round() { return m_round; }
@@ -106,6 +104,9 @@ public:
     void resetHorses();
     void stepFrame(Millis frameTime);
 
+    // Each entry to the screen, after the round's set-up.
+    void enter();
+
 signals:
     void phaseChanged(RacePhase phase);
     // Each frame of the race: the horses and the view's sequences moved.
@@ -119,7 +120,6 @@ signals:
     void betsChanged();
 
 private:
-    void enter();
     void runRace();
     void resultCheck();
     void gatesOpen();
@@ -138,7 +138,6 @@ private:
 
     GameRound& m_round;
     GameRoundState& m_state;
-    GameScreenModel& m_screen;
     Scheduler& m_scheduler;
     FrameClock& m_frames;
     SoundBoard& m_sounds;

@@ -1,18 +1,18 @@
 #include "games/reel/AdvanceDrawsPage.h"
 
-#include "app/GameScreenModel.h"
-#include "base/Session.h"
-#include "app/Shell.h"
-#include "engine/BettingBoard.h"
 #include "base/GameProfile.h"
+#include "base/Session.h"
+#include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "net/Reply.h"
+#include "net/ServerClient.h"
 #include "platform/SoundBoard.h"
 
 namespace velmora::reel {
 
-AdvanceDrawsPage::AdvanceDrawsPage(GameRound& round, GameScreenModel& screen, QObject* parent)
-    : QObject(parent), m_round(round) {
+AdvanceDrawsPage::AdvanceDrawsPage(GameRound& round, ServerClient& client, const Session& session,
+                                   SoundBoard& sounds, QObject* parent)
+    : QObject(parent), m_round(round), m_client(client), m_session(session), m_sounds(sounds) {
     for (size_t i = 0; i < kQuickPicks.size(); ++i) {
         m_quickPicks[i] = std::make_unique<Action>();
         m_quickPicks[i]->arm([this, n = kQuickPicks[i]] { pick(n); });
@@ -21,7 +21,6 @@ AdvanceDrawsPage::AdvanceDrawsPage(GameRound& round, GameScreenModel& screen, QO
     m_currentPricing.arm([this] { switchToCurrent(); });
     m_count.setText(QStringLiteral("0"));
 
-    screen.setUpSteps().push_back([this](VisitId visit) { enter(visit); });
     connect(&m_round, &GameRound::bettingChanged, this, [this](bool open) {
         if (open) {
             m_advanceButton.arm([this] { pressAdvanceButton(); });
@@ -67,7 +66,7 @@ void AdvanceDrawsPage::enter(VisitId) {
 }
 
 void AdvanceDrawsPage::pressAdvanceButton() {
-    m_round.shell().platform().sounds.play(SoundRole::ChipSelect);
+    m_sounds.play(SoundRole::ChipSelect);
     if (m_page.isShown()) {
         m_page.hide();
         return;
@@ -81,8 +80,7 @@ void AdvanceDrawsPage::fetchList() {
     m_rows.clear();
     emit rowsChanged();
     m_page.show();
-    Shell& shell = m_round.shell();
-    const Session& session = shell.session();
+    const Session& session = m_session;
     const QString gameId = m_round.profile().gameId;
     FormFields fields;
     fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
@@ -92,12 +90,11 @@ void AdvanceDrawsPage::fetchList() {
     m_creditOutdated = false;
     const quint64 request = ++m_listRequest;
     const VisitId visit = m_round.visit();
-    shell.client().post(Endpoint::AdvanceDraw, isSecureFor(Endpoint::AdvanceDraw, gameId),
-                        std::nullopt, fields,
-                        [this, visit, request](const RequestOutcome& outcome) {
-                            if (request == m_listRequest)
-                                handleList(visit, outcome);
-                        });
+    m_client.post(Endpoint::AdvanceDraw, isSecureFor(Endpoint::AdvanceDraw, gameId), std::nullopt,
+                  fields, [this, visit, request](const RequestOutcome& outcome) {
+                      if (request == m_listRequest)
+                          handleList(visit, outcome);
+                  });
 }
 
 void AdvanceDrawsPage::handleList(VisitId visit, const RequestOutcome& outcome) {

@@ -13,7 +13,9 @@
 
 namespace velmora {
 class GameRound;
-class GameScreenModel;
+class ServerClient;
+class SoundBoard;
+struct Session;
 struct RequestOutcome;
 using VisitId = quint64;
 }  // namespace velmora
@@ -39,7 +41,8 @@ public:
         bool operator==(const Row&) const = default;
     };
 
-    AdvanceDrawsPage(GameRound& round, GameScreenModel& screen, QObject* parent = nullptr);
+    AdvanceDrawsPage(GameRound& round, ServerClient& client, const Session& session,
+                     SoundBoard& sounds, QObject* parent = nullptr);
     ~AdvanceDrawsPage() override;
 
     // A row's time: characters 11 to 15 of the draw text and its characters 19 to 21.
@@ -68,11 +71,13 @@ public:
     // The credit of the last list reply; none before the first.
     std::optional<Points> advanceListBalance() const { return m_listBalance; }
 
+    // Each entry to the reel screen: an empty, closed page.
+    void enter(VisitId visit);
+
 signals:
     void rowsChanged();
 
 private:
-    void enter(VisitId visit);
     void pressAdvanceButton();
     void fetchList();
     void handleList(VisitId visit, const RequestOutcome& outcome);
@@ -84,6 +89,9 @@ private:
     void clearSelection();
 
     GameRound& m_round;
+    ServerClient& m_client;
+    const Session& m_session;
+    SoundBoard& m_sounds;
     Visibility m_page;
     Action m_advanceButton;
     std::array<std::unique_ptr<Action>, kQuickPicks.size()> m_quickPicks;

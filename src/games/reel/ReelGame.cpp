@@ -1,7 +1,5 @@
 #include "games/reel/ReelGame.h"
 
-#include "app/GameScreenModel.h"
-#include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/GameRoundState.h"
 #include "platform/Platform.h"
@@ -22,11 +20,10 @@ int indexOf(const std::optional<QString>& text) {
 }
 }  // namespace
 
-ReelGame::ReelGame(GameRound& round, GameScreenModel& screen, const Platform& platform,
-                   QObject* parent)
+ReelGame::ReelGame(GameRound& round, const Platform& platform, ServerClient& client,
+                   const Session& session, QObject* parent)
     : QObject(parent),
       m_round(round),
-      m_screen(screen),
       m_platform(platform),
       m_strip(platform.frames),
       m_liveClock(platform.frames, platform.wallClock),
@@ -35,13 +32,8 @@ ReelGame::ReelGame(GameRound& round, GameScreenModel& screen, const Platform& pl
       m_reelBlink(kBlink, AnimatedDisplay::Kind::Once) {
     m_animator.add(m_winHighlight);
     m_animator.add(m_reelBlink);
-    m_advanceDraws = std::make_unique<AdvanceDrawsPage>(round, screen);
+    m_advanceDraws = std::make_unique<AdvanceDrawsPage>(round, client, session, platform.sounds);
     m_round.setPresenter(this);
-    m_screen.setUpSteps().push_back([this](VisitId) { enter(); });
-    // Made while its screen is shown (the view is built on the first entry): that entry's set-up
-    // has run without it.
-    if (m_round.shell().currentScreen() == m_round.profile().screen)
-        enter();
 }
 
 ReelGame::~ReelGame() {
@@ -49,7 +41,8 @@ ReelGame::~ReelGame() {
 }
 
 void ReelGame::enter() {
-    const GameRoundState& state = m_round.shell().roundState(m_round.profile().screen);
+    m_advanceDraws->enter(m_round.visit());
+    const GameRoundState& state = m_round.state();
     m_mixTimer.cancel();
     m_stopTimer.cancel();
     m_liveClock.start();
@@ -88,17 +81,11 @@ void ReelGame::startReel() {
     m_strip.setShown(true);
     m_strip.spin();
     m_winDetails.hide();
-    Shell& shell = m_round.shell();
-    const VisitId visit = m_round.visit();
-    m_mixTimer = m_platform.scheduler.once(
-        kMixedBadges,
-        shell.guard(visit, std::function<void()>([this, &shell, visit] {
-                        for (int slot = 0; slot < kMixedSlots; ++slot)
-                            m_strip.setBonusBadge(slot, 1);
-                        m_stopTimer = m_platform.scheduler.once(
-                            kSpinToStop,
-                            shell.guard(visit, std::function<void()>([this] { finishReel(); })));
-                    })));
+    m_mixTimer = m_round.later(kMixedBadges, [this] {
+        for (int slot = 0; slot < kMixedSlots; ++slot)
+            m_strip.setBonusBadge(slot, 1);
+        m_stopTimer = m_round.later(kSpinToStop, [this] { finishReel(); });
+    });
 }
 
 void ReelGame::finishReel() {

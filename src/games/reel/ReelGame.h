@@ -14,8 +14,9 @@
 #include "platform/Scheduler.h"
 
 namespace velmora {
-class GameScreenModel;
 struct Platform;
+class ServerClient;
+struct Session;
 }  // namespace velmora
 
 namespace velmora::reel {
@@ -32,8 +33,8 @@ public:
     static constexpr Millis kBlink{2000};
     static constexpr Millis kHighlightPulse{800};
 
-    ReelGame(GameRound& round, GameScreenModel& screen, const Platform& platform,
-             QObject* parent = nullptr);
+    ReelGame(GameRound& round, const Platform& platform, ServerClient& client,
+             const Session& session, QObject* parent = nullptr);
     ~ReelGame() override;
 
     GameRound& round() { return m_round; }
@@ -58,15 +59,16 @@ public:
     void startPresentation(const DrawResult& result) override;
     void leave() override;
 
+    // Each entry to the screen, after the round's set-up: the displays from the last start reply.
+    void enter();
+
 signals:
     void highlightMoved(int position);
 
 private:
-    void enter();
     void unmixBadges();
 
     GameRound& m_round;
-    GameScreenModel& m_screen;
     const Platform& m_platform;
     ReelStrip m_strip;
     ReelWinDetails m_winDetails;

@@ -3,12 +3,10 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "app/GameRoundStatusModel.h"
-#include "app/GameScreenModel.h"
-#include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
+#include "engine/GameRoundStatusModel.h"
 #include "engine/GameSettings.h"
 #include "engine/RoundMessages.h"
 #include "engine/TicketOperations.h"
@@ -132,15 +130,15 @@ private:
 
 }  // namespace
 
-PlainBoardView::PlainBoardView(GameScreenModel& screen, QGraphicsItem* parent)
-    : QGraphicsObject(parent), m_round(screen.round()) {
+PlainBoardView::PlainBoardView(const Models& models, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_round(models.round), m_models(models) {
     setFlag(ItemHasNoContents);
     setObjectName(QStringLiteral("plainBoard"));
-    const GameProfile& profile = screen.profile();
+    const GameProfile& profile = m_round.profile();
     buildBoard(profile);
     buildPlayControls(profile);
-    buildHistory(screen, profile);
-    buildClock(screen);
+    buildHistory(profile);
+    buildClock();
     buildMoney();
     buildCommands(profile);
     buildSettings(profile);
@@ -250,18 +248,18 @@ void PlainBoardView::buildPlayControls(const GameProfile& profile) {
     }
 }
 
-void PlainBoardView::buildHistory(GameScreenModel& screen, const GameProfile& profile) {
+void PlainBoardView::buildHistory(const GameProfile& profile) {
     auto* area = makePanel(kHistoryPanel, this, QStringLiteral("historyPanel"));
     auto* label = addCaption(area, QRectF(kPad, 0, 104, kHistoryPanel.height()),
                              QStringLiteral("RECENT DRAWS"), theme::kLabelSize);
     label->setWordWrap(true);
-    m_history = new HistoryStripItem(screen.roundStatus(), profile,
+    m_history = new HistoryStripItem(m_models.status, profile,
                                      QSizeF(kHistoryPanel.width() - 144 - 16, 152), area);
     m_history->setPos(144, 4);
     m_history->setObjectName(QStringLiteral("historyStrip"));
 }
 
-void PlainBoardView::buildClock(GameScreenModel& screen) {
+void PlainBoardView::buildClock() {
     auto* area = makePanel(kClockPanel, this, QStringLiteral("clockPanel"));
     const qreal inner = kClockPanel.width() - 2 * kPad;
     captionAt(area, QRectF(kPad, 12, 232, 20), QStringLiteral("ROUND CLOSES IN"));
@@ -280,7 +278,7 @@ void PlainBoardView::buildClock(GameScreenModel& screen) {
     next->bind(&m_round.nextDraw());
     next->setObjectName(QStringLiteral("nextDraw"));
 
-    auto* bar = new TimeBar(screen.roundStatus(), m_round, QRectF(kPad, 120, inner, 8), area);
+    auto* bar = new TimeBar(m_models.status, m_round, QRectF(kPad, 120, inner, 8), area);
     bar->setObjectName(QStringLiteral("timeBar"));
 }
 
@@ -373,8 +371,7 @@ void PlainBoardView::buildSettings(const GameProfile& profile) {
     m_autoClaim->setPos(kPad, 60);
     m_autoClaim->setObjectName(QStringLiteral("autoClaim"));
 
-    m_claimBox = new ClaimBoxItem(m_round.shell().claimBox(profile.screen),
-                                  kSettingsPanel.width() - 2 * kPad, area);
+    m_claimBox = new ClaimBoxItem(m_models.claimBox, kSettingsPanel.width() - 2 * kPad, area);
     m_claimBox->setPos(kPad, 120);
     m_claimBox->setObjectName(QStringLiteral("claimBox"));
 }
@@ -404,7 +401,7 @@ void PlainBoardView::buildOverlays() {
 
     // The reel's claim pop-up: the points a claim paid out, for a moment after its reply.
     if (m_round.profile().screen == Screen::ReelGame) {
-        TicketOperations& operations = m_round.shell().ticketOperations(Screen::ReelGame);
+        TicketOperations& operations = m_models.ticketOperations;
         const QSizeF claimSize(400, 176);
         m_claimPopup = new PanelItem(QRectF(QPointF(), claimSize), this);
         m_claimPopup->setPos(kBoardPanel.center().x() - claimSize.width() / 2,

@@ -11,7 +11,10 @@ class ButtonItem;
 class ChipItem;
 class ClaimBoxItem;
 class GameRound;
-class GameScreenModel;
+class GameRound;
+class GameRoundStatusModel;
+class ClaimBox;
+class TicketOperations;
 class HistoryStripItem;
 class LabelItem;
 class PanelItem;
@@ -29,7 +32,16 @@ public:
     // How long the message box stays before it fades.
     static constexpr int kMessageBoxHoldMs = 3000;
 
-    PlainBoardView(GameScreenModel& screen, QGraphicsItem* parent = nullptr);
+    // The models it draws: the round, its status displays, the claim box and the ticket
+    // operations of the same game screen.
+    struct Models {
+        GameRound& round;
+        GameRoundStatusModel& status;
+        ClaimBox& claimBox;
+        TicketOperations& ticketOperations;
+    };
+
+    explicit PlainBoardView(const Models& models, QGraphicsItem* parent = nullptr);
 
     PositionItem* positionItem(int index) const { return m_positions.value(index); }
     int positionItemCount() const { return int(m_positions.size()); }
@@ -61,8 +73,8 @@ public:
 private:
     void buildBoard(const GameProfile& profile);
     void buildPlayControls(const GameProfile& profile);
-    void buildHistory(GameScreenModel& screen, const GameProfile& profile);
-    void buildClock(GameScreenModel& screen);
+    void buildHistory(const GameProfile& profile);
+    void buildClock();
     void buildMoney();
     void buildCommands(const GameProfile& profile);
     void buildSettings(const GameProfile& profile);
@@ -71,6 +83,7 @@ private:
     void showClockColour();
 
     GameRound& m_round;
+    Models m_models;
     QList<PositionItem*> m_positions;
     QList<ChipItem*> m_chips;
     QList<BoardButtonItem*> m_groups;

@@ -6,8 +6,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "app/GameRoundStatusModel.h"
 #include "base/GameProfile.h"
+#include "engine/GameRoundStatusModel.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"

@@ -1,33 +1,24 @@
 #include "games/wheel/WheelGame.h"
 
-#include "app/GameScreenModel.h"
-#include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/GameRoundState.h"
 #include "platform/Platform.h"
 
 namespace velmora::wheel {
 
-WheelGame::WheelGame(GameRound& round, GameScreenModel& screen, const Platform& platform,
-                     QObject* parent)
+WheelGame::WheelGame(GameRound& round, const Platform& platform, QObject* parent)
     : QObject(parent),
       m_round(round),
-      m_screen(screen),
       m_spin(platform.scheduler, platform.frames, platform.sounds),
       m_winShow(platform.frames) {
     m_spin.setHooks(this);
     m_round.setPresenter(this);
-    m_screen.setUpSteps().push_back([this](VisitId) { enter(); });
     connect(&m_round.winPopup(), &Visibility::shownChanged, this, [this](bool shown) {
         if (shown)
             m_winShow.winShown(m_round.result().hasBonus());
         else
             m_winShow.winHidden();
     });
-    // Made while its screen is shown (the view is built on the first entry): that entry's set-up
-    // has run without it.
-    if (m_round.shell().currentScreen() == m_round.profile().screen)
-        enter();
 }
 
 WheelGame::~WheelGame() {
@@ -51,7 +42,7 @@ WheelDrawResult WheelGame::wheelResult(const DrawResult& result) {
 }
 
 void WheelGame::enter() {
-    GameRoundState& state = m_round.shell().roundState(m_round.profile().screen);
+    GameRoundState& state = m_round.state();
     std::optional<int> last;
     if (state.lastResult) {
         bool ok = false;

@@ -7,7 +7,6 @@
 #include "games/wheel/WheelWinShow.h"
 
 namespace velmora {
-class GameScreenModel;
 struct Platform;
 }  // namespace velmora
 
@@ -19,8 +18,7 @@ namespace velmora::wheel {
 class WheelGame : public QObject, public DrawPresenter, private WheelRoundHooks {
     Q_OBJECT
 public:
-    WheelGame(GameRound& round, GameScreenModel& screen, const Platform& platform,
-              QObject* parent = nullptr);
+    WheelGame(GameRound& round, const Platform& platform, QObject* parent = nullptr);
     ~WheelGame() override;
 
     GameRound& round() { return m_round; }
@@ -35,14 +33,15 @@ public:
     void onBoardReset() override;
     void onBettingDisabled() override;
 
-private:
+    // Each entry to the screen, after the round's set-up: the displays from the last start reply.
     void enter();
+
+private:
     void writeResultFigures(const WheelDrawResult& result) override;
     void clearWinReceived() override;
     void showWin() override;
 
     GameRound& m_round;
-    GameScreenModel& m_screen;
     WheelSpin m_spin;
     WheelWinShow m_winShow;
 };

@@ -4,14 +4,12 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 
-#include "app/GameRoundStatusModel.h"
-#include "app/GameScreenModel.h"
-#include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
 #include "engine/ClaimBox.h"
 #include "engine/GameRound.h"
 #include "engine/GameRoundState.h"
+#include "engine/GameRoundStatusModel.h"
 #include "engine/GameSettings.h"
 #include "engine/RoundMessages.h"
 #include "engine/ui/ClaimBoxItem.h"
@@ -435,8 +433,9 @@ LabelItem* figure(QGraphicsItem* parent, const QRectF& rect, const QString& capt
 
 }  // namespace
 
-HorseRaceScreenView::HorseRaceScreenView(HorseRace& race, QGraphicsItem* parent)
-    : QGraphicsObject(parent), m_race(race) {
+HorseRaceScreenView::HorseRaceScreenView(HorseRace& race, GameRoundStatusModel& status,
+                                         ClaimBox& claimBox, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_race(race), m_status(status), m_claimBox(claimBox) {
     setFlag(ItemHasNoContents);
     setObjectName(QStringLiteral("horseRaceScreen"));
     buildBoard();
@@ -569,7 +568,7 @@ void HorseRaceScreenView::buildControls() {
         toggle->setObjectName(entry.label);
         x += entry.width + 8;
     }
-    auto* claim = new ClaimBoxItem(round.shell().claimBox(profile.screen), 880 - x, this);
+    auto* claim = new ClaimBoxItem(m_claimBox, 880 - x, this);
     claim->setPos(x, y);
     claim->setObjectName(QStringLiteral("claimBox"));
 }
@@ -599,16 +598,15 @@ void HorseRaceScreenView::buildRound() {
 }
 
 void HorseRaceScreenView::buildHistory() {
-    GameScreenModel& screen = m_race.round().shell().game(Screen::HorseRaceGame);
     auto* winner = makePanel(this, kWinnerPanel, QStringLiteral("winnerPanel"));
     addCaption(winner, QRectF(16, 6, 200, 16), QStringLiteral("LAST WINNER"));
-    new LastWinnerItem(screen.roundStatus(), m_race.round().profile(), QSizeF(414, 80), winner);
+    new LastWinnerItem(m_status, m_race.round().profile(), QSizeF(414, 80), winner);
     winner->childItems().last()->setPos(16, 22);
 
     auto* history = makePanel(this, kHistoryPanel, QStringLiteral("historyPanel"));
     history->setAcceptedMouseButtons(Qt::LeftButton);
     addCaption(history, QRectF(16, 6, 200, 16), QStringLiteral("RECENT RACES"));
-    m_history = new HistoryListItem(screen.roundStatus(), QSizeF(414, 256), history);
+    m_history = new HistoryListItem(m_status, QSizeF(414, 256), history);
     m_history->setPos(16, 30);
 }
 

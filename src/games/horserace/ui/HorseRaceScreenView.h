@@ -6,6 +6,8 @@
 
 namespace velmora {
 class ButtonItem;
+class ClaimBox;
+class GameRoundStatusModel;
 class LabelItem;
 class PanelItem;
 class SettingsPageItem;
@@ -29,7 +31,9 @@ class HorseRaceScreenView : public QGraphicsObject {
 public:
     static constexpr int kMessageBoxHoldMs = 3000;
 
-    explicit HorseRaceScreenView(HorseRace& race, QGraphicsItem* parent = nullptr);
+    // The race, and the round status and the claim box of its screen.
+    HorseRaceScreenView(HorseRace& race, GameRoundStatusModel& status, ClaimBox& claimBox,
+                        QGraphicsItem* parent = nullptr);
 
     HorseTileItem* tile(int horse) const { return m_tiles.value(horse); }
     ButtonItem* groupButton(int group) const { return m_groups.value(group); }
@@ -55,6 +59,8 @@ private:
     void showMessage(const QString& text);
 
     HorseRace& m_race;
+    GameRoundStatusModel& m_status;
+    ClaimBox& m_claimBox;
     QList<HorseTileItem*> m_tiles;
     QList<ButtonItem*> m_groups;
     QList<ButtonItem*> m_randoms;

@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/GameScreenModel.h"
-#include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
 #include "engine/ClaimBox.h"
@@ -20,7 +18,6 @@
 #include "games/ui/ChipItem.h"
 #include "games/ui/ItemBindings.h"
 #include "games/ui/SettingsPageItem.h"
-#include "pages/InfoPages.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
@@ -147,14 +144,14 @@ private:
 
 }  // namespace
 
-ReelScreenView::ReelScreenView(ReelGame& game, GameScreenModel& screen, QGraphicsItem* parent)
-    : QGraphicsObject(parent), m_game(game) {
+ReelScreenView::ReelScreenView(ReelGame& game, const Models& models, QGraphicsItem* parent)
+    : QGraphicsObject(parent), m_game(game), m_models(models) {
     setFlag(ItemHasNoContents);
     setObjectName(QStringLiteral("reelScreen"));
-    buildLeft(screen);
-    buildBoard(screen);
+    buildLeft();
+    buildBoard();
     buildHistory();
-    buildOverlays(screen);
+    buildOverlays();
 }
 
 QRectF ReelScreenView::boundingRect() const {
@@ -184,10 +181,8 @@ LabelItem* ReelScreenView::label(const QString& name) const {
     return descendant<LabelItem>(this, name);
 }
 
-void ReelScreenView::buildLeft(GameScreenModel& screen) {
+void ReelScreenView::buildLeft() {
     GameRound& round = m_game.round();
-    Shell& shell = round.shell();
-    const Screen game = round.profile().screen;
 
     m_window = new ReelWindowItem(m_game.strip(), m_game.reelBlink(), m_game.animator(), this);
     m_window->setPos(kLeft + 4, kTop + 16);
@@ -208,22 +203,21 @@ void ReelScreenView::buildLeft(GameScreenModel& screen) {
              QStringLiteral("nextDraw"), 34, theme::textPrimary());
 
     // The page buttons and the settings button, armed with betting.
-    InfoPages& pages = shell.infoPages(game);
     GameSettings& settings = round.settings();
     struct PageButton {
         Action& action;
         QString text;
     };
     const PageButton buttons[] = {
-        {pages.reelInfoButton(), QStringLiteral("INFO")},
-        {pages.reelCancelButton(), QStringLiteral("CANCEL")},
-        {pages.reelReprintButton(), QStringLiteral("REPRINT")},
-        {pages.reelReportButton(), QStringLiteral("REPORT")},
-        {pages.reelResultButton(), QStringLiteral("RESULTS")},
-        {pages.reelResultButton(), QStringLiteral("DRAWS")},
+        {m_models.infoButton, QStringLiteral("INFO")},
+        {m_models.cancelButton, QStringLiteral("CANCEL")},
+        {m_models.reprintButton, QStringLiteral("REPRINT")},
+        {m_models.reportButton, QStringLiteral("REPORT")},
+        {m_models.resultButton, QStringLiteral("RESULTS")},
+        {m_models.resultButton, QStringLiteral("DRAWS")},
         {settings.settingsButton(), QStringLiteral("SETTINGS")},
         // The reel's second close button beside the header's: both leave for the lobby.
-        {screen.close(), QStringLiteral("EXIT")},
+        {m_models.closeButton, QStringLiteral("EXIT")},
     };
     auto* pagePanel =
         panelAt(this, QRectF(kLeft, kTop + 376, 536, 128), QStringLiteral("pagePanel"));
@@ -243,12 +237,12 @@ void ReelScreenView::buildLeft(GameScreenModel& screen) {
     info->bind(&round.messages().infoLine);
     info->setColourByMeaning(true);
     info->setObjectName(QStringLiteral("infoLine"));
-    auto* claim = new ClaimBoxItem(shell.claimBox(game), 536, this);
+    auto* claim = new ClaimBoxItem(m_models.claimBox, 536, this);
     claim->setPos(kLeft, kTop + 584);
     claim->setObjectName(QStringLiteral("claimBox"));
 }
 
-void ReelScreenView::buildBoard(GameScreenModel& screen) {
+void ReelScreenView::buildBoard() {
     GameRound& round = m_game.round();
     BettingBoard& board = round.board();
     const GameProfile& profile = round.profile();
@@ -264,7 +258,7 @@ void ReelScreenView::buildBoard(GameScreenModel& screen) {
              QStringLiteral("TOTAL WIN"), board.totalWinText(), QStringLiteral("totalWin"), 40,
              theme::positive());
     figureAt(this, QRectF(kMiddle + 3 * figureWidth, kTop + 8, figureWidth, 60),
-             QStringLiteral("GAME No."), screen.gameNumber(), QStringLiteral("gameNumber"), 40,
+             QStringLiteral("GAME No."), m_models.gameNumber, QStringLiteral("gameNumber"), 40,
              theme::textPrimary());
 
     // The twelve pictures in two rows.
@@ -379,9 +373,8 @@ void ReelScreenView::buildHistory() {
     rows->setPos(10, 36);
 }
 
-void ReelScreenView::buildOverlays(GameScreenModel&) {
+void ReelScreenView::buildOverlays() {
     GameRound& round = m_game.round();
-    Shell& shell = round.shell();
     RoundMessages& messages = round.messages();
 
     // The rules box of the entry.
@@ -413,7 +406,7 @@ void ReelScreenView::buildOverlays(GameScreenModel&) {
             [popup = m_winPopup](bool shown) { fadeItem(popup, shown, shown ? 200 : 150); });
 
     // The claim pop-up: the points a claim paid out, for a moment after its reply.
-    TicketOperations& operations = shell.ticketOperations(round.profile().screen);
+    TicketOperations& operations = m_models.ticketOperations;
     auto* claimPopup =
         panelAt(this, QRectF(kMiddle + 100, kTop + 160, 400, 176), QStringLiteral("claimPopup"));
     claimPopup->setZValue(350);

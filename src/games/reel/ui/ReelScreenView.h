@@ -6,7 +6,10 @@
 namespace velmora {
 class ArtworkItem;
 class ButtonItem;
-class GameScreenModel;
+class Action;
+class ClaimBox;
+class TextValue;
+class TicketOperations;
 class LabelItem;
 class PanelItem;
 class SettingsPageItem;
@@ -26,7 +29,21 @@ class ReelWindowItem;
 class ReelScreenView : public QGraphicsObject {
     Q_OBJECT
 public:
-    ReelScreenView(ReelGame& game, GameScreenModel& screen, QGraphicsItem* parent = nullptr);
+    // What the reel's screen shows beside its game: the claim box and ticket operations, the game
+    // number, the screen's close button, and the page buttons of its information pages.
+    struct Models {
+        ClaimBox& claimBox;
+        TicketOperations& ticketOperations;
+        TextValue& gameNumber;
+        Action& closeButton;
+        Action& infoButton;
+        Action& cancelButton;
+        Action& reprintButton;
+        Action& reportButton;
+        Action& resultButton;
+    };
+
+    ReelScreenView(ReelGame& game, const Models& models, QGraphicsItem* parent = nullptr);
 
     ReelWindowItem* reelWindow() const { return m_window; }
     ReelPictureItem* picture(int index) const { return m_pictures.value(index); }
@@ -41,13 +58,14 @@ public:
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 
 private:
-    void buildLeft(GameScreenModel& screen);
-    void buildBoard(GameScreenModel& screen);
+    void buildLeft();
+    void buildBoard();
     void buildHistory();
-    void buildOverlays(GameScreenModel& screen);
+    void buildOverlays();
     void placeHighlight();
 
     ReelGame& m_game;
+    Models m_models;
     ReelWindowItem* m_window = nullptr;
     QList<ReelPictureItem*> m_pictures;
     AdvanceDrawsPageItem* m_advancePage = nullptr;

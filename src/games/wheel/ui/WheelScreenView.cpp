@@ -3,7 +3,6 @@
 #include <QGraphicsRectItem>
 #include <QPainter>
 
-#include "app/Shell.h"
 #include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
 #include "engine/ClaimBox.h"
@@ -123,7 +122,7 @@ private:
 
 }  // namespace
 
-WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
+WheelScreenView::WheelScreenView(WheelGame& game, ClaimBox& claimBox, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_game(game) {
     setFlag(ItemHasNoContents);
     setObjectName(QStringLiteral("wheelScreen"));
@@ -234,8 +233,7 @@ WheelScreenView::WheelScreenView(WheelGame& game, QGraphicsItem* parent)
     }
 
     // The claim box: a scanned or typed ticket id, claimed with Enter or the button.
-    auto* claim =
-        new ClaimBoxItem(round.shell().claimBox(profile.screen), kBoardRight - kBoardLeft, this);
+    auto* claim = new ClaimBoxItem(claimBox, kBoardRight - kBoardLeft, this);
     claim->setPos(kBoardLeft, kTop + 540);
     claim->setObjectName(QStringLiteral("claimBox"));
 

@@ -5,6 +5,7 @@
 
 namespace velmora {
 class ButtonItem;
+class ClaimBox;
 class LabelItem;
 }  // namespace velmora
 
@@ -22,7 +23,8 @@ class WheelBannerItem;
 class WheelScreenView : public QGraphicsObject {
     Q_OBJECT
 public:
-    explicit WheelScreenView(WheelGame& game, QGraphicsItem* parent = nullptr);
+    // The wheel game and the claim box of its screen.
+    WheelScreenView(WheelGame& game, ClaimBox& claimBox, QGraphicsItem* parent = nullptr);
 
     WheelItem* wheel() const { return m_wheel; }
     WheelNumberItem* number(int n) const { return m_numbers.value(n); }

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-class Shell;
+struct Session;
 class GameRoundState;
 struct GameProfile;
 
@@ -34,7 +34,8 @@ public:
     enum class ClockTone { Calm, LastChance, Closing };
     Q_ENUM(ClockTone)
 
-    GameRoundStatusModel(Shell& shell, const GameProfile& profile, QObject* parent = nullptr);
+    GameRoundStatusModel(const Session& session, GameRoundState& round, const GameProfile& profile,
+                         QObject* parent = nullptr);
 
     TextValue& clock() { return m_clock; }
     TextValue& nextDraw() { return m_nextDraw; }
@@ -57,7 +58,7 @@ signals:
     void historyChanged();
 
 private:
-    Shell& m_shell;
+    const Session& m_session;
     const GameProfile& m_profile;
     GameRoundState& m_round;
     int m_secondsLeft = 0;

@@ -1,10 +1,10 @@
-#include "app/GameRoundStatusModel.h"
+#include "engine/GameRoundStatusModel.h"
 
 #include <algorithm>
 
-#include "app/Shell.h"
 #include "base/DrawTimes.h"
 #include "base/GameProfile.h"
+#include "base/Session.h"
 #include "engine/GameRoundState.h"
 
 namespace velmora {
@@ -19,12 +19,9 @@ QString entry(const QStringList& list, qsizetype index) {
 
 }  // namespace
 
-GameRoundStatusModel::GameRoundStatusModel(Shell& shell, const GameProfile& profile,
-                                           QObject* parent)
-    : QObject(parent),
-      m_shell(shell),
-      m_profile(profile),
-      m_round(shell.roundState(profile.screen)) {}
+GameRoundStatusModel::GameRoundStatusModel(const Session& session, GameRoundState& round,
+                                           const GameProfile& profile, QObject* parent)
+    : QObject(parent), m_session(session), m_profile(profile), m_round(round) {}
 
 double GameRoundStatusModel::timeLeftShare() const {
     if (m_profile.roundSeconds <= 0)
@@ -33,8 +30,8 @@ double GameRoundStatusModel::timeLeftShare() const {
 }
 
 void GameRoundStatusModel::refreshBalance() {
-    const Points balance = m_profile.screen == Screen::ReelGame ? m_round.reelBalance
-                                                                : m_shell.session().balancePoints;
+    const Points balance =
+        m_profile.screen == Screen::ReelGame ? m_round.reelBalance : m_session.balancePoints;
     m_balance.setText(m_profile.formatMoney(balance));
 }
 
