@@ -169,7 +169,7 @@ void TestHorseRaceScreen::screenDrawsEveryPhase() {
 
 void TestHorseRaceScreen::terminalShowsTheRaceOnTheShellsRound() {
     ShellFixture f;
-    TerminalWindow window(*f.shell, Stage::Mode::Windowed);
+    TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
     window.stage().resize(1366, 768);
     window.stage().show();
     f.toLobby();
@@ -178,7 +178,7 @@ void TestHorseRaceScreen::terminalShowsTheRaceOnTheShellsRound() {
     QVERIFY(shellView);
     auto* view = qobject_cast<HorseRaceScreenView*>(shellView->gameView());
     QVERIFY(view);
-    QCOMPARE(&f.shell->horseRace().round(), &f.round(kHorse));
+    QCOMPARE(&f.presentations().horseRace().round(), &f.round(kHorse));
     QTest::qWait(250);
     QVERIFY(!isBlank(grabStage(window.stage(), QStringLiteral("horse-terminal"))));
 
@@ -191,7 +191,7 @@ void TestHorseRaceScreen::terminalShowsTheRaceOnTheShellsRound() {
     f.fakes.scheduler.advance(HorseRace::kIntro);
     for (int i = 0; i < 600; ++i)
         f.fakes.frames.frame(Millis(16 * i));
-    QCOMPARE(f.shell->horseRace().phase(), RacePhase::Running);
+    QCOMPARE(f.presentations().horseRace().phase(), RacePhase::Running);
     grabStage(window.stage(), QStringLiteral("horse-terminal-race"));
 }
 
