@@ -31,15 +31,41 @@ std::unique_ptr<Presentation> attach(Shell& shell, Screen screen, Parts&... part
 
 }  // namespace
 
-GamePresentations::GamePresentations(Shell& shell)
-    : m_wheel(attach<wheel::WheelGame>(shell, Screen::WheelGame)),
-      m_horseRace(attach<horserace::HorseRace>(shell, Screen::HorseRaceGame)),
-      m_reel(attach<reel::ReelGame>(shell, Screen::ReelGame, shell.client(), shell.session())) {
-    // The race's own Info button brings up the panel on GAME HISTORY.
-    QObject::connect(m_horseRace.get(), &horserace::HorseRace::infoRequested,
-                     &shell.infoPages(Screen::HorseRaceGame), &InfoPages::openInfoPanel);
+GamePresentations::GamePresentations(Shell& shell, std::initializer_list<Game> games) {
+    for (const Game game : games) {
+        switch (game) {
+            case Game::Wheel:
+                m_wheel = attach<wheel::WheelGame>(shell, screenOf(game));
+                break;
+            case Game::HorseRace:
+                m_horseRace = attach<horserace::HorseRace>(shell, screenOf(game));
+                // The race's own Info button brings up the panel on GAME HISTORY.
+                QObject::connect(m_horseRace.get(), &horserace::HorseRace::infoRequested,
+                                 &shell.infoPages(screenOf(game)), &InfoPages::openInfoPanel);
+                break;
+            case Game::Reel:
+                m_reel =
+                    attach<reel::ReelGame>(shell, screenOf(game), shell.client(), shell.session());
+                break;
+        }
+    }
 }
 
 GamePresentations::~GamePresentations() = default;
+
+wheel::WheelGame& GamePresentations::wheel() {
+    Q_ASSERT(m_wheel);
+    return *m_wheel;
+}
+
+horserace::HorseRace& GamePresentations::horseRace() {
+    Q_ASSERT(m_horseRace);
+    return *m_horseRace;
+}
+
+reel::ReelGame& GamePresentations::reel() {
+    Q_ASSERT(m_reel);
+    return *m_reel;
+}
 
 }  // namespace velmora

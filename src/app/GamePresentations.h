@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+
+#include "base/Game.h"
 
 namespace velmora {
 
@@ -16,16 +19,19 @@ class HorseRace;
 }
 
 // Each game's own draw presentation, attached to its screen's round: the composition root makes one
-// beside the shell, and so does a test of whole rounds of a game. A round without one presents
-// plainly. Every entry to a game screen enters its presentation after the round's set-up.
+// beside the shell for every game, and a test of whole rounds for the games it plays. A round
+// without one presents plainly. Every entry to a game screen enters its presentation after the
+// round's set-up.
 class GamePresentations {
 public:
-    explicit GamePresentations(Shell& shell);
+    explicit GamePresentations(Shell& shell, std::initializer_list<Game> games = {
+                                                 Game::Wheel, Game::HorseRace, Game::Reel});
     ~GamePresentations();
 
-    wheel::WheelGame& wheel() { return *m_wheel; }
-    horserace::HorseRace& horseRace() { return *m_horseRace; }
-    reel::ReelGame& reel() { return *m_reel; }
+    // Only for a game that was attached.
+    wheel::WheelGame& wheel();
+    horserace::HorseRace& horseRace();
+    reel::ReelGame& reel();
 
 private:
     std::unique_ptr<wheel::WheelGame> m_wheel;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include "base/Screen.h"
@@ -9,8 +8,6 @@ namespace velmora {
 
 // Which of the three draw games: the identity of a game, apart from the screen that shows it.
 enum class Game { Wheel, HorseRace, Reel };
-
-inline constexpr std::array<Game, 3> kGames = {Game::Wheel, Game::HorseRace, Game::Reel};
 
 // The place of a game in the order wheel, horse race, reel (lobby icons, per-game state).
 constexpr int indexOf(Game game) {

@@ -290,7 +290,7 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
         case Target::AdvanceList: {
             // The list's reply, then the next twenty draws of it priced and bought.
             reachGameWithForty(f, Screen::ReelGame, 60);
-            reel::AdvanceDrawsPage& page = f.shell->reelGame().advanceDraws();
+            reel::AdvanceDrawsPage& page = f.presentations().reel().advanceDraws();
             page.advanceButton().press();
             replyToLast(f, QStringLiteral("/game/advancedraw"), reply);
             for (const reel::AdvanceDrawsPage::Row& row : page.rows())
@@ -479,8 +479,9 @@ void runReply(Target target, int gameIndex, const QByteArray& body) {
     const Screen other = gameAt(gameIndex + 1);
     g_body = body;
     ShellFixture f;
-    // The reel presents its own draw, as in the terminal.
-    f.shell->reelGame();
+    // The reel presents its own draw, as in the terminal; the wheel's spin would wait for frames
+    // that this run does not deliver.
+    f.presentations({Game::Reel});
     const QString reply = QString::fromUtf8(body);
     switch (target) {
         case Target::Login:

@@ -142,12 +142,14 @@ struct ShellFixture {
                                         ClientSettings{QStringLiteral("games.test"), false});
     }
 
-    // The games' own presentations attached as the terminal attaches them, made on first use;
-    // until then every round presents plainly.
+    // The games' own presentations attached as the terminal attaches them, made on first use for
+    // the games that first use names (all three by default); until then every round presents
+    // plainly.
     std::unique_ptr<GamePresentations> attachedPresentations;
-    GamePresentations& presentations() {
+    GamePresentations& presentations(std::initializer_list<Game> games = {
+                                         Game::Wheel, Game::HorseRace, Game::Reel}) {
         if (!attachedPresentations)
-            attachedPresentations = std::make_unique<GamePresentations>(*shell);
+            attachedPresentations = std::make_unique<GamePresentations>(*shell, games);
         return *attachedPresentations;
     }
 
