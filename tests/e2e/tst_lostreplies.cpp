@@ -198,10 +198,10 @@ private slots:
         QVERIFY(logIn(t));
         QVERIFY(openWheelWithBettingOpen(t));
         QVERIFY(t.shell.game(Screen::WheelGame).round().timeRemaining() > 100);  // the next round
-        ClaimBox& claimBox = t.shell.claimBox(Screen::WheelGame);
+        ClaimBox& claimBox = t.shell.game(Screen::WheelGame).claimBox();
         claimBox.ticketId().setText(ticketId);
         claimBox.claim().press();
-        QCOMPARE(t.shell.ticketOperations(Screen::WheelGame).pending(),
+        QCOMPARE(t.shell.game(Screen::WheelGame).ticketOperations().pending(),
                  TicketOperations::Kind::Claim);
 
         // A claim that failed closes the game screen.
@@ -223,7 +223,7 @@ private slots:
         RealTimeTerminal t(server);
         QVERIFY(logIn(t));
         QVERIFY(openWheelWithBettingOpen(t));
-        TicketOperations& operations = t.shell.ticketOperations(Screen::WheelGame);
+        TicketOperations& operations = t.shell.game(Screen::WheelGame).ticketOperations();
         QVERIFY(operations.cancelTicket(ticketId));
 
         // A cancel that failed keeps the screen, and no refusal is shown for it.
