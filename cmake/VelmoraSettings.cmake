@@ -15,3 +15,10 @@ if(VELMORA_FUZZ)
     target_compile_options(velmora_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
     target_link_options(velmora_settings INTERFACE -fsanitize=address,undefined)
 endif()
+if(VELMORA_SANITIZE)
+    # Undefined behaviour ends the test that meets it instead of passing with a line in its log.
+    set(velmora_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    target_compile_options(velmora_settings INTERFACE ${velmora_sanitizers})
+    target_link_options(velmora_settings INTERFACE ${velmora_sanitizers})
+endif()
