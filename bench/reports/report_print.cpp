@@ -5,15 +5,10 @@
 // report was not written.
 //   bench_report_print [RUNS]
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
-#include <algorithm>
 
-#include "BenchReport.h"
+#include "PrintPathBench.h"
 #include "platform/qt/QtPrintService.h"
 #include "tickets/ReportLayout.h"
 #include "tickets/TicketPrinter.h"
@@ -64,53 +59,20 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QString reports = folder.filePath(QStringLiteral("reports"));
     const QString plain = folder.filePath(QStringLiteral("plain"));
-    QDir().mkpath(plain);
 
     QtPrintService service(QString(), reports);
     TicketPrinter printer(service);
     const GamesReport month = monthReport();
 
-    std::vector<double> printPath, writer;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs + 5; ++i) {
-        timer.start();
-        const PrintOutcome outcome =
-            printer.printDrawing(ReportLayout::allGamesReport(QStringLiteral("operator1"), month));
-        const double printed = double(timer.nsecsElapsed()) / 1e6;
-        if (!outcome.printed) {
-            report.fail(QStringLiteral("a report did not print: ") + outcome.notice);
-            return report.exitCode();
-        }
-
-        // The reference: the same drawing, laid out and painted by a plain PDF writer into a file.
-        timer.start();
-        {
-            const Drawing drawing =
-                ReportLayout::allGamesReport(QStringLiteral("operator1"), month);
-            QPdfWriter pdf(plain + QStringLiteral("/report-%1.pdf").arg(i));
-            pdf.setResolution(1200);
-            const QSizeF page(226, 400);
-            pdf.setPageSize(QPageSize(page, QPageSize::Point));
-            pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-            QPainter painter(&pdf);
-            paintDrawing(painter, pdf, drawing, 0, page);
-        }
-        const double written = double(timer.nsecsElapsed()) / 1e6;
-        if (i < 5)
-            continue;  // warm-up: fonts and caches
-        printPath.push_back(printed);
-        writer.push_back(written);
-    }
-    const int files = int(QDir(reports).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
-    if (files != runs + 5)
-        report.fail(QStringLiteral("%1 report files written of %2").arg(files).arg(runs + 5));
-    const Spread p = spreadOf(printPath);
-    const Spread w = spreadOf(writer);
-    report.note(QStringLiteral("plain PDF writer median"), w.median, QStringLiteral("ms"));
-    report.note(QStringLiteral("report print path p99"), p.p99, QStringLiteral("ms"));
-    report.note(QStringLiteral("print path / plain writer"), p.median / std::max(1e-9, w.median),
-                QStringLiteral("x"));
-    report.atMost(QStringLiteral("all-games report print median"), p.median, 50.0,
-                  QStringLiteral("ms"));
-    return report.exitCode();
+    const PrintPathBench bench{
+        QStringLiteral("report"),
+        QStringLiteral("report print path p99"),
+        QStringLiteral("all-games report print median"),
+        50.0,
+        [&](int) {
+            return printer.printDrawing(
+                ReportLayout::allGamesReport(QStringLiteral("operator1"), month));
+        },
+        [&](int) { return ReportLayout::allGamesReport(QStringLiteral("operator1"), month); }};
+    return runPrintPathBench(report, bench, runs, reports, plain);
 }
