@@ -70,12 +70,7 @@ void TestHorseRound::betRaceResultBoardAndTheNextRound() {
     GameRound& round = shell.game(kHorse).round();
     BettingBoard& board = round.board();
 
-    shell.login().userName().setText(kUser);
-    shell.login().password().setText(kPassword);
-    shell.login().loginButton().press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::Lobby; }, 15000));
-    shell.lobby().gameIcon(kHorse).press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == kHorse; }, 15000));
+    QVERIFY(t.openGame(kUser, kPassword, kHorse));
     QVERIFY2(round.isBettingOpen(), "the round opened with too little time: a slow machine?");
 
     // Ten on every horse through Red and Black: whichever horse is drawn, the ticket wins.

@@ -76,12 +76,7 @@ void TestReelRound::advanceDrawsThenARoundWithItsReel() {
     GameRound& round = shell.game(Screen::ReelGame).round();
     BettingBoard& board = round.board();
 
-    shell.login().userName().setText(kUser);
-    shell.login().password().setText(kPassword);
-    shell.login().loginButton().press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::Lobby; }, 15000));
-    shell.lobby().gameIcon(Screen::ReelGame).press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::ReelGame; }, 15000));
+    QVERIFY(t.openGame(kUser, kPassword, Screen::ReelGame));
     QVERIFY2(round.isBettingOpen(), "the round opened with too little time: a slow machine?");
     QCOMPARE(round.balance(), Points::whole(5000));
 

@@ -111,12 +111,7 @@ void TestSalesDay::reportsAgreeWithTheServersBooks() {
     SalesReportPage& sales = shell.reports(Screen::WheelGame).sales();
     AllGamesReportPage& allGames = shell.reports(Screen::WheelGame).allGames();
 
-    shell.login().userName().setText(kUser);
-    shell.login().password().setText(kPassword);
-    shell.login().loginButton().press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::Lobby; }, 15000));
-    shell.lobby().gameIcon(Screen::WheelGame).press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::WheelGame; }, 15000));
+    QVERIFY(t.openGame(kUser, kPassword, Screen::WheelGame));
     QVERIFY2(round.isBettingOpen(), "the round opened with too little time: a slow machine?");
     // Auto-claim off, so a win waits to be paid.
     round.settings().autoClaimButton().press();

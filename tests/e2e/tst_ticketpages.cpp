@@ -80,12 +80,7 @@ void TestTicketPages::winningTicketClaimedFromTheUnclaimedList() {
     HistoryPage& history = pages.history();
     TicketOperations& operations = shell.game(Screen::WheelGame).ticketOperations();
 
-    shell.login().userName().setText(kUser);
-    shell.login().password().setText(kPassword);
-    shell.login().loginButton().press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::Lobby; }, 15000));
-    shell.lobby().gameIcon(Screen::WheelGame).press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::WheelGame; }, 15000));
+    QVERIFY(t.openGame(kUser, kPassword, Screen::WheelGame));
     QVERIFY2(round.isBettingOpen(), "the round opened with too little time: a slow machine?");
 
     // Auto-claim off, so the win waits to be paid; ten on every number, so the ticket wins.

@@ -86,12 +86,7 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
     GameRound& round = shell.game(Screen::WheelGame).round();
     BettingBoard& board = round.board();
 
-    shell.login().userName().setText(kUser);
-    shell.login().password().setText(kPassword);
-    shell.login().loginButton().press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::Lobby; }, 15000));
-    shell.lobby().gameIcon(Screen::WheelGame).press();
-    QVERIFY(QTest::qWaitFor([&] { return shell.currentScreen() == Screen::WheelGame; }, 15000));
+    QVERIFY(t.openGame(kUser, kPassword, Screen::WheelGame));
     QVERIFY2(round.isBettingOpen(), "the round opened with too little time: a slow machine?");
     QCOMPARE(round.balance(), Points::whole(5000));
 

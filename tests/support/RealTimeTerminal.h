@@ -5,9 +5,12 @@
 // platform library.
 
 #include <QDateTime>
+#include <QTest>
 
 #include "FakePlatform.h"
 #include "StandInServer.h"
+#include "app/LobbyModel.h"
+#include "app/LoginModel.h"
 #include "app/Shell.h"
 #include "platform/qt/NetworkTransport.h"
 #include "platform/qt/QtScheduler.h"
@@ -36,6 +39,17 @@ struct RealTimeTerminal {
           shell(platform, ClientSettings{server.base(), false}) {
         fakes.wallClock.set(QDateTime::currentDateTime());
         shell.start();
+    }
+
+    // Logs in as a new user would and opens a game from the lobby; true once its screen shows.
+    bool openGame(const QString& user, const QString& password, Screen game) {
+        shell.login().userName().setText(user);
+        shell.login().password().setText(password);
+        shell.login().loginButton().press();
+        if (!QTest::qWaitFor([&] { return shell.currentScreen() == Screen::Lobby; }, 15000))
+            return false;
+        shell.lobby().gameIcon(game).press();
+        return QTest::qWaitFor([&] { return shell.currentScreen() == game; }, 15000);
     }
 
     TestPlatform fakes;
