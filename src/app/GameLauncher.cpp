@@ -7,6 +7,7 @@
 #include "app/LobbyModel.h"
 #include "app/LoginModel.h"
 #include "base/GameProfile.h"
+#include "base/LeaveReason.h"
 #include "net/Reply.h"
 
 namespace velmora {
@@ -62,21 +63,22 @@ void GameLauncher::handle(const Press& press, const RequestOutcome& outcome) {
         qCDebug(lcApp) << "start reply of press" << press.serial << "dropped";
         return;
     }
+    const QString& name = GameProfile::forScreen(press.game)->displayName;
     if (!outcome.completed()) {
-        // From the lobby the operator may simply press again; a switch has nothing left to show.
-        if (press.origin == Origin::Switch)
-            refuse(press, LoginModel::kNetworkError);
+        // The operator may simply press again, but is told why nothing opened.
+        refuse(press, LoginModel::kNetworkError);
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
-        m_shell.enterScreen(Screen::Login);
+        m_shell.enterScreen(Screen::Login, leaveReasonText(LeaveReason::StartUnreadable, name));
         return;
     }
     switch (reply->status()) {
         case Reply::Status::True:
             if (!seed(press.game, *reply)) {
-                m_shell.enterScreen(Screen::Login);
+                m_shell.enterScreen(Screen::Login,
+                                    leaveReasonText(LeaveReason::StartUnreadable, name));
                 return;
             }
             m_shell.enterScreen(press.game);
@@ -84,7 +86,7 @@ void GameLauncher::handle(const Press& press, const RequestOutcome& outcome) {
         case Reply::Status::False: {
             const QString message = reply->text(QStringLiteral("message")).value_or(QString());
             if (message == kUserBlocked)
-                m_shell.enterScreen(Screen::Login);
+                m_shell.enterScreen(Screen::Login, leaveReasonText(LeaveReason::UserBlocked, name));
             else if (message == kGameBlocked)
                 refuse(press, kCouldNotConnect);
             else
@@ -92,8 +94,7 @@ void GameLauncher::handle(const Press& press, const RequestOutcome& outcome) {
             return;
         }
         default:
-            if (press.origin == Origin::Switch)
-                refuse(press, QString());
+            refuse(press, leaveReasonText(LeaveReason::StartUnanswered, name));
             return;
     }
 }

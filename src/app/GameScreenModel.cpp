@@ -36,7 +36,7 @@ GameScreenModel::GameScreenModel(Shell& shell, const GameProfile& profile, QObje
     connect(m_round.get(), &GameRound::bettingSet, this, &GameScreenModel::setBettingOpen);
     connect(m_round.get(), &GameRound::closeRequested, this, &GameScreenModel::closeGame);
     connect(m_round.get(), &GameRound::loginRequired, this,
-            [&shell] { shell.enterScreen(Screen::Login); });
+            [&shell](const QString& why) { shell.enterScreen(Screen::Login, why); });
     connect(m_round.get(), &GameRound::clockShown, &m_roundStatus,
             &GameRoundStatusModel::showClock);
     connect(m_round.get(), &GameRound::balanceChanged, &m_roundStatus,
@@ -93,7 +93,7 @@ void GameScreenModel::setUp(VisitId visit) {
     // server has sold would otherwise be refunded here and never shown or printed).
     m_close.arm([this] {
         if (!m_round->isHeld())
-            closeGame();
+            closeGame(QString());
     });
     if (screen() == Screen::HorseRaceGame)
         m_shell.platform().sounds.load(horseRaceSoundRoles());
@@ -139,11 +139,11 @@ void GameScreenModel::runCloseSequence() {
     m_shell.platform().sounds.stopAll();
 }
 
-void GameScreenModel::closeGame() {
+void GameScreenModel::closeGame(const QString& why) {
     if (m_shell.currentScreen() != screen())
         return;
     runCloseSequence();
-    m_shell.enterScreen(Screen::Lobby);
+    m_shell.enterScreen(Screen::Lobby, why);
 }
 
 void GameScreenModel::switchGame(Screen other) {

@@ -72,7 +72,9 @@ public:
     bool isBettingOpen() const { return m_bettingOpen; }
 
     void switchGame(Screen other);
-    void closeGame();
+    // The close sequence and the lobby, whose message line shows `why` (empty: the operator's own
+    // close).
+    void closeGame(const QString& why);
 
     CloseSteps& closeSteps() { return m_closeSteps; }
     // Further set-up of the screen by the engine and the game, run after the shell's part.

@@ -155,7 +155,7 @@ ScreenModel* Shell::modelOf(Screen screen) {
     }
 }
 
-void Shell::enterScreen(Screen target) {
+void Shell::enterScreen(Screen target, const QString& why) {
     if (hasStarted())
         modelOf(m_screen)->leave();
     m_screen = target;
@@ -166,8 +166,16 @@ void Shell::enterScreen(Screen target) {
     else
         modelOf(target)->setUp(visit);
     // A set-up may itself have moved on to another screen; that change has been announced.
-    if (isCurrent(visit))
-        emit screenChanged(target);
+    if (!isCurrent(visit))
+        return;
+    if (!why.isEmpty()) {
+        qCInfo(lcApp).noquote() << "left for" << screenName(target) << "because:" << why;
+        if (target == Screen::Login)
+            m_login->message().setText(why, MessageTone::Error);
+        else if (target == Screen::Lobby)
+            m_lobby->message().setText(why, MessageTone::Error);
+    }
+    emit screenChanged(target);
 }
 
 void Shell::setUpLogin(VisitId visit) {

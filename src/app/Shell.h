@@ -68,7 +68,9 @@ public:
     }
 
     // Leaves the current screen (its leave step) and runs the target's set-up in a new visit.
-    void enterScreen(Screen target);
+    // `why`: the reason of a return that the operator did not ask for, shown on the message line
+    // of the lobby or the login screen.
+    void enterScreen(Screen target, const QString& why = QString());
 
     // Window requests; the view carries them out.
     void minimize_game() { emit minimizeRequested(); }

@@ -208,8 +208,8 @@ void GameRound::stopTimers() {
     m_plainPresenter->stop();
 }
 
-void GameRound::closeGame() {
-    emit closeRequested();
+void GameRound::closeGame(LeaveReason reason, const QString& serverText) {
+    emit closeRequested(leaveReasonText(reason, m_profile.displayName, serverText));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -445,7 +445,7 @@ void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& o
         return;
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
-        closeGame();
+        closeGame(LeaveReason::UnreadableReply);
         return;
     }
     const std::optional<qint64> seconds = reply->integer(QStringLiteral("seconds"));
@@ -572,12 +572,12 @@ void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase
     if (!shown())
         return;
     if (!outcome.completed()) {
-        closeGame();
+        closeGame(LeaveReason::NoReply);
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
-        closeGame();
+        closeGame(LeaveReason::UnreadableReply);
         return;
     }
     switch (reply->status()) {
@@ -588,7 +588,7 @@ void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase
             refusePurchase(*reply, purchase);
             return;
         default:
-            closeGame();
+            closeGame(LeaveReason::UnreadableReply);
             return;
     }
 }
@@ -684,12 +684,12 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
     }
     if (purchase->advance) {
         // A chain broken midway: the tickets bought stand, the rest is not bought.
-        closeGame();
+        closeGame(LeaveReason::AdvanceChainBroken);
         return;
     }
     if (m_profile.screen == Game::ReelGame) {
         if (msg == QLatin1StringView("win_exists")) {
-            closeGame();
+            closeGame(LeaveReason::DrawAlreadyMade);
             return;
         }
         // The stakes stay on the board, betting stays closed until the draw resets it.
@@ -701,7 +701,7 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
         return;
     }
     if (msg != QLatin1StringView("balance error")) {
-        closeGame();
+        closeGame(LeaveReason::TicketRefused, msg);
         return;
     }
     if (m_profile.screen == Game::WheelGame)
@@ -733,7 +733,7 @@ void GameRound::expired() {
     m_state.stopClock();
     disableBetting();
     // Leaving runs the close sequence; the login screen ends the session.
-    emit loginRequired();
+    emit loginRequired(leaveReasonText(LeaveReason::SessionExpired, m_profile.displayName));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -767,7 +767,7 @@ void GameRound::failedTry(bool wait) {
         if (m_resultTriesLeft > 0)
             fetchResult();
         else
-            closeGame();
+            closeGame(LeaveReason::DrawNotReceived);
     };
     if (!wait) {
         retry();
@@ -789,7 +789,7 @@ void GameRound::handleResult(VisitId visit, const RequestOutcome& outcome) {
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
     if (!reply) {
-        closeGame();
+        closeGame(LeaveReason::UnreadableReply);
         return;
     }
     switch (reply->status()) {
@@ -801,7 +801,7 @@ void GameRound::handleResult(VisitId visit, const RequestOutcome& outcome) {
             if (!result) {
                 qCWarning(lcEngine)
                     << "draw result of game" << m_profile.gameId << "cannot be decoded";
-                closeGame();
+                closeGame(LeaveReason::DrawUnreadable);
                 return;
             }
             resultArrived(std::move(*result));
@@ -812,7 +812,7 @@ void GameRound::handleResult(VisitId visit, const RequestOutcome& outcome) {
     }
     const QString msg = reply->text(QStringLiteral("msg")).value_or(QString());
     if (msg == QLatin1StringView("fail") || msg == QLatin1StringView("Fail")) {
-        closeGame();
+        closeGame(LeaveReason::DrawRefused);
         return;
     }
     // Neither wait nor result nor refusal: ignored, the round would never be presented.

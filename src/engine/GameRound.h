@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/Controls.h"
+#include "base/LeaveReason.h"
 #include "base/Points.h"
 #include "engine/OutcomeNotice.h"
 #include "engine/RoundContext.h"
@@ -158,7 +159,8 @@ public:
     void showWinAfter(Millis delay);
     // Horse race: the restart after the race.
     void finishRace();
-    void closeGame();
+    // Closes the game screen; the lobby tells why (the server's text goes with a refusal).
+    void closeGame(LeaveReason reason, const QString& serverText = QString());
     VisitId visit() const { return m_visit; }
     // A one-shot step of the presentation in the round's visit, dropped once the visit changed.
     TimerHandle later(Millis delay, std::function<void()> step);
@@ -194,10 +196,10 @@ signals:
     // Every opening and closing of betting, also when it was already so (bettingChanged says a
     // change only): the screen arms or disarms its switch icons with it.
     void bettingSet(bool open);
-    // The screen's close sequence and the return to the lobby.
-    void closeRequested();
-    // A reply says the session is over: back to the login screen.
-    void loginRequired();
+    // The screen's close sequence and the return to the lobby, which shows `why`.
+    void closeRequested(const QString& why);
+    // A reply says the session is over: back to the login screen, which shows `why`.
+    void loginRequired(const QString& why);
 
 private:
     struct Purchase;

@@ -38,7 +38,7 @@ void PlainPresenter::startPresentation(const DrawResult&) {
         case GameProfile::DrawPresentation::HorseRace:
             // The race's checkpoint: without a result there is nothing to run.
             if (!m_round.hasResult()) {
-                m_round.closeGame();
+                m_round.closeGame(LeaveReason::DrawNotReceived);
                 return;
             }
             m_round.showResultDisplays();

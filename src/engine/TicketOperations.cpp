@@ -191,7 +191,7 @@ void TicketOperations::handle(Kind kind, quint64 hold, const RequestOutcome& out
         // that may be wrong. A reprint or a cancel may simply be tried again.
         if (kind == Kind::Claim || kind == Kind::ClaimAll) {
             qCInfo(lcEngine).noquote() << nameOf(kind) << "request failed; the game closes";
-            m_round.closeGame();
+            m_round.closeGame(LeaveReason::NoReply);
         }
         return;
     }
@@ -199,7 +199,7 @@ void TicketOperations::handle(Kind kind, quint64 hold, const RequestOutcome& out
     if (!reply) {
         qCWarning(lcEngine).noquote()
             << nameOf(kind) << "reply of game" << m_profile.gameId << "is not JSON";
-        m_round.closeGame();
+        m_round.closeGame(LeaveReason::UnreadableReply);
         return;
     }
     const bool accepted = reply->status() == Reply::Status::True;

@@ -107,6 +107,9 @@ void TestDrawResult::triesBudget() {
     f.fakes.scheduler.advance(wait);
     QCOMPARE(f.countOf(kDrawBet), requests);
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    QCOMPARE(f.shell->lobby().message().text(),
+             leaveReasonText(LeaveReason::DrawNotReceived, round.profile().displayName));
+    QCOMPARE(f.shell->lobby().message().tone(), MessageTone::Error);
 }
 
 void TestDrawResult::networkFailureRetriedAtOnce() {
@@ -121,6 +124,9 @@ void TestDrawResult::networkFailureRetriedAtOnce() {
     QCOMPARE(f.countOf(kDrawBet), 5);
     f.fakes.transport.fail(f.lastOf(kDrawBet));
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    QCOMPARE(f.shell->lobby().message().text(),
+             QStringLiteral("VANTOLI was closed: the draw result did not arrive. Tickets sold "
+                            "stand."));
 }
 
 void TestDrawResult::repliesThatEndTheFetch_data() {
@@ -128,29 +134,34 @@ void TestDrawResult::repliesThatEndTheFetch_data() {
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<int>("retriesAfterWait");
+    // Why the lobby says the game closed.
+    QTest::addColumn<int>("why");
     const auto text = [](const char* body) { return QString::fromUtf8(body); };
-    QTest::newRow("not JSON") << int(Screen::WheelGame) << text("oops") << true << 0;
+    QTest::newRow("not JSON") << int(Screen::WheelGame) << text("oops") << true << 0
+                              << int(LeaveReason::UnreadableReply);
     QTest::newRow("fail") << int(Screen::WheelGame) << text(R"({"status":false,"msg":"fail"})")
-                          << true << 0;
+                          << true << 0 << int(LeaveReason::DrawRefused);
     QTest::newRow("Fail") << int(Screen::ReelGame) << text(R"({"status":false,"msg":"Fail"})")
-                          << true << 0;
+                          << true << 0 << int(LeaveReason::DrawRefused);
     QTest::newRow("another refusal counts as a failed try")
-        << int(Screen::WheelGame) << text(R"({"status":false,"msg":"later"})") << false << 1;
+        << int(Screen::WheelGame) << text(R"({"status":false,"msg":"later"})") << false << 1 << -1;
     QTest::newRow("another status counts as a failed try")
-        << int(Screen::ReelGame) << text(R"({"status":"busy"})") << false << 1;
+        << int(Screen::ReelGame) << text(R"({"status":"busy"})") << false << 1 << -1;
     QTest::newRow("win number outside the board")
         << int(Screen::WheelGame)
-        << QString::fromUtf8(QJsonDocument(drawReply(Screen::WheelGame, 10)).toJson()) << true << 0;
+        << QString::fromUtf8(QJsonDocument(drawReply(Screen::WheelGame, 10)).toJson()) << true << 0
+        << int(LeaveReason::DrawUnreadable);
     QTest::newRow("negative win number")
         << int(Screen::ReelGame)
-        << QString::fromUtf8(QJsonDocument(drawReply(Screen::ReelGame, -1)).toJson()) << true << 0;
+        << QString::fromUtf8(QJsonDocument(drawReply(Screen::ReelGame, -1)).toJson()) << true << 0
+        << int(LeaveReason::DrawUnreadable);
     QJsonObject shortRace = drawReply(Screen::HorseRaceGame);
     QJsonArray race = shortRace.value(QStringLiteral("horserace_position")).toArray();
     race.removeLast();
     shortRace.insert(QStringLiteral("horserace_position"), race);
     QTest::newRow("race data for eleven horses")
         << int(Screen::HorseRaceGame) << QString::fromUtf8(QJsonDocument(shortRace).toJson())
-        << true << 0;
+        << true << 0 << int(LeaveReason::DrawUnreadable);
     const auto raceWith = [](int horse, const QJsonValue& entry) {
         QJsonObject reply = drawReply(Screen::HorseRaceGame);
         QJsonArray race = reply.value(QStringLiteral("horserace_position")).toArray();
@@ -159,24 +170,27 @@ void TestDrawResult::repliesThatEndTheFetch_data() {
         return QString::fromUtf8(QJsonDocument(reply).toJson());
     };
     QTest::newRow("four targets for one horse")
-        << int(Screen::HorseRaceGame) << raceWith(6, QJsonArray{900, 700, 500, 300}) << true << 0;
+        << int(Screen::HorseRaceGame) << raceWith(6, QJsonArray{900, 700, 500, 300}) << true << 0
+        << int(LeaveReason::DrawUnreadable);
     QTest::newRow("six targets for one horse")
         << int(Screen::HorseRaceGame) << raceWith(0, QJsonArray{900, 700, 500, 300, 150, 100})
-        << true << 0;
+        << true << 0 << int(LeaveReason::DrawUnreadable);
     QTest::newRow("a target that is no number")
         << int(Screen::HorseRaceGame)
-        << raceWith(11, QJsonArray{900, 700, QStringLiteral("far"), 300, 150}) << true << 0;
-    QTest::newRow("a horse without a list")
-        << int(Screen::HorseRaceGame) << raceWith(3, 500) << true << 0;
+        << raceWith(11, QJsonArray{900, 700, QStringLiteral("far"), 300, 150}) << true << 0
+        << int(LeaveReason::DrawUnreadable);
+    QTest::newRow("a horse without a list") << int(Screen::HorseRaceGame) << raceWith(3, 500)
+                                            << true << 0 << int(LeaveReason::DrawUnreadable);
     QJsonObject noRace = drawReply(Screen::HorseRaceGame);
     noRace.remove(QStringLiteral("horserace_position"));
     QTest::newRow("no race data") << int(Screen::HorseRaceGame)
-                                  << QString::fromUtf8(QJsonDocument(noRace).toJson()) << true << 0;
+                                  << QString::fromUtf8(QJsonDocument(noRace).toJson()) << true << 0
+                                  << int(LeaveReason::DrawUnreadable);
     QJsonObject badHistory = drawReply(Screen::WheelGame);
     badHistory.insert(QStringLiteral("singleprohistory"), QJsonArray{3, 12, 1, 1});
     QTest::newRow("history entry outside the board")
         << int(Screen::WheelGame) << QString::fromUtf8(QJsonDocument(badHistory).toJson()) << true
-        << 0;
+        << 0 << int(LeaveReason::DrawUnreadable);
 }
 
 void TestDrawResult::repliesThatEndTheFetch() {
@@ -184,12 +198,16 @@ void TestDrawResult::repliesThatEndTheFetch() {
     QFETCH(QString, body);
     QFETCH(bool, closes);
     QFETCH(int, retriesAfterWait);
+    QFETCH(int, why);
     ShellFixture f;
     GameRound& round = atFetch(f, Screen(game));
     f.fakes.transport.replyText(f.lastOf(kDrawBet), body);
     QCOMPARE(f.shell->currentScreen(), closes ? Screen::Lobby : Screen(game));
-    if (closes)
+    if (closes) {
+        QCOMPARE(f.shell->lobby().message().text(),
+                 leaveReasonText(LeaveReason(why), round.profile().displayName));
         return;
+    }
     QVERIFY(!round.hasResult());
     QCOMPARE(f.countOf(kDrawBet), 1);
     f.fakes.scheduler.advance(1000 * round.profile().waitRetrySeconds);
@@ -288,6 +306,7 @@ void TestDrawResult::horseRaceWithoutResultCloses() {
     atFetch(g, Screen::HorseRaceGame);
     g.fakes.scheduler.advance(5000);
     QCOMPARE(g.shell->currentScreen(), Screen::Lobby);
+    QVERIFY(g.shell->lobby().message().text().contains(QStringLiteral("did not arrive")));
 }
 
 void TestDrawResult::winShownThenBoardReopened_data() {

@@ -170,9 +170,14 @@ void TestGameScreen::failedSwitch_data() {
     QTest::newRow("other refusal") << -1 << refusal(m, QStringLiteral("Maintenance"))
                                    << int(Screen::Lobby) << QStringLiteral("Maintenance");
     QTest::newRow("user blocked") << -1 << refusal(m, QStringLiteral("User blocked"))
-                                  << int(Screen::Login) << QString();
-    QTest::newRow("not handled") << -1 << QJsonObject{{QStringLiteral("status"), true}}
-                                 << int(Screen::Login) << QString();
+                                  << int(Screen::Login) << QStringLiteral("User blocked");
+    QTest::newRow("not handled")
+        << -1 << QJsonObject{{QStringLiteral("status"), true}} << int(Screen::Login)
+        << QStringLiteral("The server's reply could not be read. Please log in again.");
+    QTest::newRow("status neither true nor false")
+        << -1 << QJsonObject{{QStringLiteral("status"), QStringLiteral("true")}}
+        << int(Screen::Lobby)
+        << QStringLiteral("HORSE RACE could not be started: the server's reply could not be read.");
 }
 
 void TestGameScreen::failedSwitch() {
@@ -190,6 +195,8 @@ void TestGameScreen::failedSwitch() {
         f.fakes.transport.reply(-1, body);
     QCOMPARE(int(f.shell->currentScreen()), screen);
     QVERIFY(!f.shell->game(Screen::HorseRaceGame).roundState().isClockRunning());
+    if (screen == int(Screen::Login))
+        QCOMPARE(f.shell->login().message().text(), message);
     if (screen == int(Screen::Lobby)) {
         QCOMPARE(f.lobby().message().text(), message);
         QVERIFY(f.lobby().gameIcon(Screen::HorseRaceGame).isArmed());

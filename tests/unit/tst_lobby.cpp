@@ -143,27 +143,32 @@ void TestLobby::startReplyCases_data() {
     QTest::newRow("game blocked") << -1 << json(refusal(m, QStringLiteral("Game blocked"))) << lobby
                                   << QStringLiteral("Could Not Connect To Server");
     QTest::newRow("user blocked") << -1 << json(refusal(m, QStringLiteral("User blocked")))
-                                  << int(Screen::Login) << QString();
+                                  << int(Screen::Login) << QStringLiteral("User blocked");
     QTest::newRow("other refusal") << -1 << json(refusal(m, QStringLiteral("Closed for today")))
                                    << lobby << QStringLiteral("Closed for today");
     QJsonObject textStatus = startReply(Screen::WheelGame);
     textStatus.insert(QStringLiteral("status"), QStringLiteral("true"));
-    QTest::newRow("status neither true nor false") << -1 << json(textStatus) << lobby << QString();
-    QTest::newRow("not JSON") << -1 << QStringLiteral("{oops") << int(Screen::Login) << QString();
+    const QString unreadable =
+        QStringLiteral("ROTAVO PRO could not be started: the server's reply could not be read.");
+    const QString logInAgain =
+        QStringLiteral("The server's reply could not be read. Please log in again.");
+    QTest::newRow("status neither true nor false") << -1 << json(textStatus) << lobby << unreadable;
+    QTest::newRow("not JSON") << -1 << QStringLiteral("{oops") << int(Screen::Login) << logInAgain;
     QJsonObject noDraw = startReply(Screen::WheelGame);
     noDraw.remove(QStringLiteral("singlepronextdraw"));
-    QTest::newRow("next draw missing") << -1 << json(noDraw) << int(Screen::Login) << QString();
+    QTest::newRow("next draw missing") << -1 << json(noDraw) << int(Screen::Login) << logInAgain;
     QJsonObject shortDraw = startReply(Screen::WheelGame);
     shortDraw.insert(QStringLiteral("singlepronextdraw"), QStringLiteral("10:22"));
     QTest::newRow("next draw too short")
-        << -1 << json(shortDraw) << int(Screen::Login) << QString();
+        << -1 << json(shortDraw) << int(Screen::Login) << logInAgain;
     QJsonObject noCredit = startReply(Screen::WheelGame);
     noCredit.insert(QStringLiteral("usercredit"), QStringLiteral("lots"));
-    QTest::newRow("credit not a number") << -1 << json(noCredit) << int(Screen::Login) << QString();
-    QTest::newRow("network error")
-        << int(RequestOutcome::Kind::NetworkError) << QString() << lobby << QString();
-    QTest::newRow("security error")
-        << int(RequestOutcome::Kind::SecurityError) << QString() << lobby << QString();
+    QTest::newRow("credit not a number")
+        << -1 << json(noCredit) << int(Screen::Login) << logInAgain;
+    QTest::newRow("network error") << int(RequestOutcome::Kind::NetworkError) << QString() << lobby
+                                   << QStringLiteral("Network Error!!!");
+    QTest::newRow("security error") << int(RequestOutcome::Kind::SecurityError) << QString()
+                                    << lobby << QStringLiteral("Network Error!!!");
 }
 
 void TestLobby::startReplyCases() {
@@ -181,6 +186,8 @@ void TestLobby::startReplyCases() {
         f.fakes.transport.replyText(-1, body);
     QCOMPARE(int(f.shell->currentScreen()), screen);
     QVERIFY(!f.shell->game(Screen::WheelGame).roundState().isClockRunning());
+    if (screen == int(Screen::Login))
+        QCOMPARE(f.shell->login().message().text(), message);
     if (screen == int(Screen::Lobby)) {
         QCOMPARE(f.lobby().message().text(), message);
         QCOMPARE(f.shell->session().balancePoints, Points::fromHundredths(150050));

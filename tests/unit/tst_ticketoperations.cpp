@@ -617,7 +617,7 @@ void TestTicketOperations::replyAfterTheScreenChangedIsDropped() {
     QVERIFY(f.ops(Screen::WheelGame).claimTicket(kTicket));
     const int claim = f.fakes.transport.count() - 1;
     // A failure inside the game closes it while the claim is out; the operator opens another.
-    f.game(Screen::WheelGame).closeGame();
+    f.game(Screen::WheelGame).closeGame(QString());
     f.toGame(Screen::HorseRaceGame);
     const QString horseBalance = f.balanceText(Screen::HorseRaceGame);
     const quint64 boxShows = f.round(Screen::HorseRaceGame).messages().box.shows();

@@ -141,6 +141,8 @@ void TestTicketPurchase::replies_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("reopened");
     QTest::addColumn<QString>("balance");
+    // The reason on the message line of the screen it went back to.
+    QTest::addColumn<QString>("why");
     const QString accepted = QStringLiteral(R"({"status":true,"unique_id":"T-77"})");
     const QString balanceError =
         QStringLiteral(R"({"status":false,"msg":"balance error","balance":50,"credit":40})");
@@ -152,34 +154,40 @@ void TestTicketPurchase::replies_data() {
         const bool horse = Screen(game) == Screen::HorseRaceGame;
         const bool reel = Screen(game) == Screen::ReelGame;
         const QString money = reel ? QStringLiteral("870") : QStringLiteral("870.00");
+        const QString closed =
+            GameProfile::forScreen(Screen(game))->displayName + QStringLiteral(" was closed: ");
+        const QString unreadable = closed + QStringLiteral("the server's reply could not be read.");
         QTest::addRow("%s: accepted", kNames[i])
             << game << accepted << game
             << (horse ? QStringLiteral("Bet Accepted with id: T-77")
                       : QStringLiteral("Your Bet has been Accepted with id : T-77"))
-            << true << money;
+            << true << money << QString();
         QTest::addRow("%s: Expired", kNames[i])
-            << game << expired << int(Screen::Login) << QString() << false << QString();
+            << game << expired << int(Screen::Login) << QString() << false << QString()
+            << QStringLiteral("Your session has expired. Please log in again.");
         QTest::addRow("%s: not JSON", kNames[i])
             << game << QStringLiteral("<html>") << int(Screen::Lobby) << QString() << false
-            << QString();
+            << QString() << unreadable;
         QTest::addRow("%s: status neither true nor false", kNames[i])
             << game << QStringLiteral(R"({"status":"ok"})") << int(Screen::Lobby) << QString()
-            << false << QString();
+            << false << QString() << unreadable;
         if (reel) {
             QTest::addRow("reel: win_exists")
                 << game << QStringLiteral(R"({"status":false,"msg":"win_exists"})")
-                << int(Screen::Lobby) << QString() << false << QString();
+                << int(Screen::Lobby) << QString() << false << QString()
+                << closed + QStringLiteral("that draw has already been made.");
             // The credit is the server's; the stakes stay on the board: 40 - 30.
             QTest::addRow("reel: another refusal keeps the stakes")
-                << game << other << game << QString() << false << QStringLiteral("10");
+                << game << other << game << QString() << false << QStringLiteral("10") << QString();
         } else {
             QTest::addRow("%s: balance error", kNames[i])
                 << game << balanceError << game
                 << (horse ? QStringLiteral(" YOUR BET NOT ACCEPTED ")
                           : QStringLiteral("YOUR BET NOT ACCEPTED"))
-                << true << QStringLiteral("50.00");
+                << true << QStringLiteral("50.00") << QString();
             QTest::addRow("%s: another refusal", kNames[i])
-                << game << other << int(Screen::Lobby) << QString() << false << QString();
+                << game << other << int(Screen::Lobby) << QString() << false << QString()
+                << closed + QStringLiteral("Draw closed");
         }
     }
 }
@@ -191,6 +199,7 @@ void TestTicketPurchase::replies() {
     QFETCH(QString, text);
     QFETCH(bool, reopened);
     QFETCH(QString, balance);
+    QFETCH(QString, why);
     ShellFixture f;
     f.toLobby();
     f.shell->settings().print_enabled = false;
@@ -200,8 +209,13 @@ void TestTicketPurchase::replies() {
     f.fakes.transport.replyText(f.lastOf(kPlayBet), body);
     QCOMPARE(int(f.shell->currentScreen()), screen);
     QVERIFY(!f.round(Screen(game)).buy_send());
-    if (screen != game)
+    if (screen != game) {
+        const TextValue& line = Screen(screen) == Screen::Login ? f.shell->login().message()
+                                                                : f.shell->lobby().message();
+        QCOMPARE(line.text(), why);
+        QCOMPARE(line.tone(), MessageTone::Error);
         return;
+    }
     GameRound& round = f.round(Screen(game));
     if (!text.isEmpty())
         QCOMPARE(shownText(f, Screen(game)), text);

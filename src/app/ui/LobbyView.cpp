@@ -98,6 +98,8 @@ LobbyView::LobbyView(LobbyModel& model, QGraphicsItem* parent) : ScreenView(pare
     auto* message =
         new LabelItem(QRectF(584, 656, 752, 56), theme::uiFont(theme::kBodySize, QFont::Medium),
                       theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    // Why a game closed can take two lines.
+    message->setWordWrap(true);
     message->bind(&model.message());
     message->setColourByMeaning(true);
     message->setObjectName(QStringLiteral("message"));

@@ -60,8 +60,10 @@ LoginView::LoginView(LoginModel& model, QGraphicsItem* parent)
     m_login->setObjectName(QStringLiteral("login"));
 
     m_message =
-        new LabelItem(QRectF(40, 456, 408, 40), theme::uiFont(theme::kBodySize, QFont::Medium),
+        new LabelItem(QRectF(40, 456, 408, 48), theme::uiFont(theme::kBodySize, QFont::Medium),
                       theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, panel);
+    // Two lines: why a session ended takes a sentence.
+    m_message->setWordWrap(true);
     m_message->bind(&model.message());
     m_message->setColourByMeaning(true);
     m_message->setObjectName(QStringLiteral("message"));

@@ -227,7 +227,7 @@ void HorseRace::resultCheck() {
         setPhase(RacePhase::AtTheGates);
         m_waitLimit = m_scheduler.once(resultWaitLimit(), [this] {
             if (m_round.shown() && m_phase == RacePhase::AtTheGates)
-                m_round.closeGame();
+                m_round.closeGame(LeaveReason::DrawNotReceived);
         });
         return;
     }
