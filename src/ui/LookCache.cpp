@@ -1,6 +1,7 @@
 #include "ui/LookCache.h"
 
 #include <QCache>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -27,7 +28,9 @@ int cachedLookKilobytes() {
 void paintCachedLook(QPainter* painter, const QRectF& rect, const QString& key,
                      const std::function<void(QPainter*)>& paintLook) {
     const QTransform t = painter->worldTransform();
-    if (t.type() > QTransform::TxScale) {
+    // Only a raster target gains from a copy; a vector one (a PDF, a recording) keeps the shapes.
+    const QPaintEngine* engine = painter->paintEngine();
+    if (t.type() > QTransform::TxScale || !engine || engine->type() != QPaintEngine::Raster) {
         paintLook(painter);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QScroller>
 #include <QTableWidget>
 
@@ -10,18 +11,23 @@
 namespace velmora {
 
 RowListItem::RowListItem(const QStringList& headings, const QList<qreal>& columnWidths,
-                         const QSizeF& size, QGraphicsItem* parent)
-    : QGraphicsProxyWidget(parent), m_table(new QTableWidget) {
+                         const QSizeF& size, QGraphicsItem* parent, int rowHeight)
+    : QGraphicsProxyWidget(parent), m_table(new QTableWidget), m_rowHeight(std::max(1, rowHeight)) {
     m_table->setColumnCount(int(headings.size()));
-    m_table->setHorizontalHeaderLabels(headings);
+    m_alignments = QList<Qt::Alignment>(headings.size(), Qt::AlignLeft);
+    for (int column = 0; column < headings.size(); ++column) {
+        auto* heading = new QTableWidgetItem(headings.at(column));
+        heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_table->setHorizontalHeaderItem(column, heading);
+    }
     m_table->setStyleSheet(theme::widgetStyleSheet());
     m_table->setFont(theme::uiFont(theme::kLabelSize));
     m_table->horizontalHeader()->setFont(theme::uiFont(theme::kLabelSize, QFont::DemiBold));
-    m_table->horizontalHeader()->setFixedHeight(40);
+    m_table->horizontalHeader()->setFixedHeight(kHeaderHeight);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(40);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
@@ -32,12 +38,45 @@ RowListItem::RowListItem(const QStringList& headings, const QList<qreal>& column
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setContextMenuPolicy(Qt::NoContextMenu);
     m_table->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
-    m_table->setFixedSize(size.toSize());
     for (int column = 0; column < columnWidths.size() && column < headings.size(); ++column)
         m_table->setColumnWidth(column, int(columnWidths.at(column)));
     m_table->horizontalHeader()->setStretchLastSection(true);
     QScroller::grabGesture(m_table->viewport(), QScroller::LeftMouseButtonGesture);
+
+    m_table->ensurePolished();  // the frame comes from the style sheet
+    m_table->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    m_table->verticalHeader()->setMinimumSectionSize(m_rowHeight);
+    const int frame = 2 * m_table->frameWidth();
+    const int room = int(size.height()) - kHeaderHeight - frame;
+    const int rows = std::max(1, room / m_rowHeight);
+    m_table->setFixedSize(int(size.width()), kHeaderHeight + frame + rows * m_rowHeight);
+    // Scrolls rest on row edges: the wheel and the scroll bar step a row at a time, and a drag
+    // glides out to the nearest edge.
+    m_table->verticalScrollBar()->setSingleStep(m_rowHeight);
+    QScroller::scroller(m_table->viewport())->setSnapPositionsY(0, m_rowHeight);
     setWidget(m_table);
+}
+
+int RowListItem::visibleRowCount() const {
+    return m_table->viewport()->height() / m_rowHeight;
+}
+
+void RowListItem::setColumnAlignment(int column, Qt::Alignment horizontal) {
+    if (column < 0 || column >= m_alignments.size())
+        return;
+    m_alignments[column] = horizontal & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment alignment = m_alignments.at(column) | Qt::AlignVCenter;
+    if (QTableWidgetItem* heading = m_table->horizontalHeaderItem(column))
+        heading->setTextAlignment(alignment);
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        if (QTableWidgetItem* item = m_table->item(row, column))
+            item->setTextAlignment(alignment);
+    }
+}
+
+Qt::Alignment RowListItem::columnAlignment(int column) const {
+    return column >= 0 && column < m_alignments.size() ? m_alignments.at(column)
+                                                       : Qt::Alignment(Qt::AlignLeft);
 }
 
 void RowListItem::setRows(const QList<QStringList>& rows) {
@@ -48,6 +87,7 @@ void RowListItem::setRows(const QList<QStringList>& rows) {
         for (int column = 0; column < m_table->columnCount(); ++column) {
             auto* item = new QTableWidgetItem(column < texts.size() ? texts.at(column) : QString());
             item->setFlags(Qt::ItemIsEnabled);
+            item->setTextAlignment(columnAlignment(column) | Qt::AlignVCenter);
             m_table->setItem(row, column, item);
         }
     }

@@ -60,6 +60,10 @@ QString widgetStyleSheet() {
     const QString border = cssColor(panelBorder());
     const QString panel = cssColor(panelFill());
     const QString accent = cssColor(gold());
+    const QString cellPadding = QString::number(kCellPadding);
+    // A cell's text gets the item view's own margin inside its padding; a heading's gets none.
+    constexpr int kItemTextMargin = 3;
+    const QString itemPadding = QString::number(kCellPadding - kItemTextMargin);
     return QStringLiteral("QLineEdit { background: ") % field % QStringLiteral("; color: ") % text %
            QStringLiteral("; border: 1px solid ") % border %
            QStringLiteral("; border-radius: 8px; padding: 0 12px; selection-background-color: ") %
@@ -70,12 +74,12 @@ QString widgetStyleSheet() {
            QStringLiteral("; border-radius: 8px; gridline-color: ") % border %
            QStringLiteral("; alternate-background-color: ") % panel %
            QStringLiteral("; selection-background-color: ") % border % QStringLiteral("; }") %
-           QStringLiteral("QHeaderView::section { background: ") % panel %
+           QStringLiteral("QTableWidget::item { border: none; padding: 0 ") % itemPadding %
+           QStringLiteral("px; }") % QStringLiteral("QHeaderView::section { background: ") % panel %
            QStringLiteral("; color: ") % secondary %
            QStringLiteral("; border: none; border-bottom: 1px solid ") % border %
-           QStringLiteral(
-               "; padding: 0 12px; font-family: Inter; font-size: 15px;"
-               " font-weight: 600; }") %
+           QStringLiteral("; padding: 0 ") % cellPadding %
+           QStringLiteral("px; font-family: Inter; font-size: 16px; font-weight: 600; }") %
            QStringLiteral("QTableCornerButton::section { background: ") % panel %
            QStringLiteral("; border: none; }") %
            QStringLiteral("QScrollBar:vertical { background: ") % field %

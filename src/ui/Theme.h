@@ -18,6 +18,8 @@ inline constexpr qreal kPanelRadius = 12;
 inline constexpr qreal kControlRadius = 8;
 inline constexpr qreal kDisabledOpacity = 0.4;
 inline constexpr qreal kPressInset = 2;
+// Between a list column's edge and its text, for headings and cells alike.
+inline constexpr int kCellPadding = 12;
 
 // Palette. Text colours keep at least 4.5 : 1 against the fills they sit on.
 inline QColor backgroundDeep() {

@@ -8,9 +8,16 @@
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsObject>
+#include <QGraphicsScene>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextItem>
+#include <climits>
+#include <cmath>
 
 #include "ui/Stage.h"
 
@@ -79,6 +86,113 @@ inline QImage grabStage(Stage& stage, const QString& name) {
         image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     return image;
+}
+
+// A text as it was drawn: its words and its height on the canvas.
+struct DrawnText {
+    QString text;
+    qreal pixelSize = 0;
+};
+
+// Every text a scene draws over rect, at the size it lands on the canvas (items' scales
+// included), whether an item paints it or a proxied widget does. With roots named, only what
+// they and their descendants draw.
+inline QList<DrawnText> textsDrawn(QGraphicsScene& scene, const QRectF& rect,
+                                   const QList<QGraphicsItem*>& roots = {}) {
+    class Recorder final : public QPaintEngine {
+    public:
+        Recorder() : QPaintEngine(AllFeatures) {}
+        QList<DrawnText> texts;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            const QFont font = item.font();
+            const qreal size =
+                font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+            const QTransform transform = painter()->combinedTransform();
+            const qreal scale = std::sqrt(std::abs(transform.determinant()));
+            texts.append({item.text(), size * scale});
+        }
+        Type type() const override { return User; }
+    };
+    class Device final : public QPaintDevice {
+    public:
+        explicit Device(QSize size) : m_size(size) {}
+        Recorder recorder;
+        QPaintEngine* paintEngine() const override { return const_cast<Recorder*>(&recorder); }
+
+    protected:
+        int metric(PaintDeviceMetric metric) const override {
+            switch (metric) {
+                case PdmWidth:
+                case PdmWidthMM:
+                    return m_size.width();
+                case PdmHeight:
+                case PdmHeightMM:
+                    return m_size.height();
+                case PdmDpiX:
+                case PdmDpiY:
+                case PdmPhysicalDpiX:
+                case PdmPhysicalDpiY:
+                    return 96;
+                case PdmDepth:
+                    return 32;
+                case PdmNumColors:
+                    return INT_MAX;
+                case PdmDevicePixelRatio:
+                    return 1;
+                case PdmDevicePixelRatioScaled:
+                    return int(devicePixelRatioFScale());
+            }
+            return 0;
+        }
+
+    private:
+        QSize m_size;
+    };
+    // Everything beside the roots' branches goes out of sight while they are drawn.
+    QList<QGraphicsItem*> hidden;
+    if (!roots.isEmpty()) {
+        const auto related = [&roots](QGraphicsItem* item) {
+            for (QGraphicsItem* root : roots) {
+                if (item == root || root->isAncestorOf(item) || item->isAncestorOf(root))
+                    return true;
+            }
+            return false;
+        };
+        const QList<QGraphicsItem*> items = scene.items();
+        for (QGraphicsItem* item : items) {
+            if (item->isVisible() && !related(item) &&
+                (!item->parentItem() || related(item->parentItem())))
+                hidden.append(item);
+        }
+        for (QGraphicsItem* item : std::as_const(hidden))
+            item->setVisible(false);
+    }
+    Device device(rect.size().toSize());
+    {
+        QPainter painter(&device);
+        scene.render(&painter, QRectF(QPointF(0, 0), rect.size()), rect);
+    }
+    for (QGraphicsItem* item : std::as_const(hidden))
+        item->setVisible(true);
+    return device.recorder.texts;
+}
+
+// The texts of a scene drawn below the smallest size on the stage, as "size: text" lines.
+inline QStringList textsBelow(QGraphicsScene& scene, const QRectF& rect, qreal smallest,
+                              const QList<QGraphicsItem*>& roots = {}) {
+    QStringList small;
+    const QList<DrawnText> texts = textsDrawn(scene, rect, roots);
+    for (const DrawnText& text : texts) {
+        if (text.pixelSize < smallest - 0.01 && !text.text.trimmed().isEmpty())
+            small.append(QString::number(text.pixelSize) + QStringLiteral(": ") + text.text);
+    }
+    return small;
 }
 
 }  // namespace velmora::test

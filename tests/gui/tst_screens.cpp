@@ -5,6 +5,7 @@
 
 #include "GuiTestSupport.h"
 #include "ShellFixture.h"
+#include "TerminalFixture.h"
 #include "app/BalanceReportModel.h"
 #include "app/ChangePasswordModel.h"
 #include "app/TicketLookup.h"
@@ -33,57 +34,6 @@
 
 using namespace velmora;
 using namespace velmora::test;
-
-namespace {
-
-// The terminal's window over a shell on fakes, shown at the design size.
-struct TerminalFixture : ShellFixture {
-    std::unique_ptr<TerminalWindow> window;
-
-    TerminalFixture() {
-        window = std::make_unique<TerminalWindow>(*shell, presentations(), Stage::Mode::Windowed);
-        start();
-        if (!QTest::qWaitForWindowExposed(&stage()))
-            qWarning("the stage was not exposed");
-    }
-    Stage& stage() { return window->stage(); }
-    QGraphicsItem* current() { return window->currentView(); }
-    template <typename T>
-    T* item(const QString& name) {
-        return findItem<T>(current(), name);
-    }
-    void click(QGraphicsItem* target) {
-        QVERIFY(target);
-        QVERIFY(target->isVisible());
-        clickOn(stage(), target);
-    }
-
-    QImage render(const QString& name) {
-        const QImage image = grabStage(stage(), name);
-        return image;
-    }
-
-    BalanceReportModel& report() { return lobby().balanceReport(); }
-};
-
-QJsonObject transactions(int rows, int page, int pages, int total) {
-    QJsonArray dates, from, type, amount, balance;
-    for (int i = 0; i < rows; ++i) {
-        dates.append(QStringLiteral("2026-03-0%1 09:1%1:00").arg(i + 1));
-        from.append(QStringLiteral("Head office"));
-        type.append(i % 2 ? QStringLiteral("debit") : QStringLiteral("credit"));
-        amount.append(QString::number(100 * (i + 1)));
-        balance.append(QString::number(1500 + 100 * (i + 1)));
-    }
-    return QJsonObject{
-        {QStringLiteral("status"), true},           {QStringLiteral("credit_dt"), dates},
-        {QStringLiteral("credit_from"), from},      {QStringLiteral("type"), type},
-        {QStringLiteral("credit_amount"), amount},  {QStringLiteral("balance"), balance},
-        {QStringLiteral("current_page"), page},     {QStringLiteral("total_pages"), pages},
-        {QStringLiteral("total_transc_act"), total}};
-}
-
-}  // namespace
 
 class TestScreens : public QObject {
     Q_OBJECT

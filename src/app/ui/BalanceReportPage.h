@@ -10,13 +10,17 @@ class DateFieldItem;
 class LabelItem;
 class RowListItem;
 
-// The balance report page over the lobby: the date range, VIEW and REFRESH, the list of credit
-// movements, paging and the information line.
+// The balance report page over the lobby, below its header: the date range, VIEW and REFRESH, the
+// table of credit movements (amounts right-aligned), paging and the information line.
 class BalanceReportPage : public PanelItem {
     Q_OBJECT
 public:
-    static constexpr qreal kWidth = 1270;
-    static constexpr qreal kHeight = 688;
+    // The lobby's room below its header, inside the canvas margins.
+    static constexpr QRectF kArea{24, 104, 1318, 640};
+    static constexpr qreal kWidth = kArea.width();
+    static constexpr qreal kHeight = kArea.height();
+    static constexpr int kAmountColumn = 3;
+    static constexpr int kBalanceColumn = 4;
 
     explicit BalanceReportPage(BalanceReportModel& model, QGraphicsItem* parent = nullptr);
 

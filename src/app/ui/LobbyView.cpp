@@ -108,7 +108,7 @@ LobbyView::LobbyView(LobbyModel& model, QGraphicsItem* parent) : ScreenView(pare
     m_changePassword = new ChangePasswordPanel(model.changePassword(), this);
     m_changePassword->setPos(440, 120);
     m_balanceReport = new BalanceReportPage(model.balanceReport(), this);
-    m_balanceReport->setPos(48, 40);
+    m_balanceReport->setPos(BalanceReportPage::kArea.topLeft());
 
     // A sale, claim or cancel left without a reply, over the cards until dismissed.
     OutcomeNotice& notice = model.outcomeNotice();

@@ -114,7 +114,7 @@ void CalendarPopupItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
     painter->setRenderHint(QPainter::Antialiasing);
 
     const QRectF grid = gridRect();
-    painter->setFont(theme::uiFont(14, QFont::DemiBold));
+    painter->setFont(theme::uiFont(theme::kLabelSize, QFont::DemiBold));
     painter->setPen(theme::textSecondary());
     static const char* const kWeekdays[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
     for (int i = 0; i < 7; ++i)

@@ -1,6 +1,5 @@
 #include "pages/ui/PageListItem.h"
 
-#include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QScroller>
@@ -15,10 +14,10 @@ namespace velmora {
 PageListItem::PageListItem(const QStringList& headings, const QList<qreal>& columnWidths,
                            const QSizeF& size, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_size(size) {
-    m_list = new RowListItem(headings, columnWidths,
-                             QSizeF(size.width() - kButtonWidth - 8, size.height()), this);
+    m_list =
+        new RowListItem(headings, columnWidths,
+                        QSizeF(size.width() - kButtonWidth - 8, size.height()), this, kRowHeight);
     QTableWidget* table = m_list->table();
-    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     // A tap anywhere on a row, told apart from the drag that scrolls by how far it moved. Read
     // before the scroller's own filter, which holds presses back while it decides.
     table->viewport()->installEventFilter(this);
