@@ -108,9 +108,12 @@ Points BettingBoard::total_bet() const {
     return stakes() * drawsPriced();
 }
 
+Points BettingBoard::unbought() const {
+    return stakes() * std::max(0, drawsPriced() - m_sentDraws);
+}
+
 Points BettingBoard::balance() const {
-    const Points credit = m_context.credit ? m_context.credit() : Points();
-    return credit - total_bet();
+    return m_context.balance ? m_context.balance() : Points();
 }
 
 bool BettingBoard::fullHouse() const {
@@ -368,8 +371,9 @@ void BettingBoard::setWinAmount(Points amount) {
 bool BettingBoard::setAdvancePricing(const QStringList& draws) {
     if (draws.isEmpty())
         return false;
-    const Points credit = m_context.credit ? m_context.credit() : Points();
-    if (stakes() * int(draws.size()) > credit) {
+    // What the money holds with this board empty.
+    const Points spendable = balance() + unbought();
+    if (stakes() * int(draws.size()) > spendable) {
         refuse(Refusal::ShortBalance);
         return false;
     }
@@ -390,6 +394,17 @@ void BettingBoard::dropFirstAdvanceDraw() {
     if (!m_advance || m_advanceDraws.isEmpty())
         return;
     m_advanceDraws.removeFirst();
+    m_sentDraws = std::max(0, m_sentDraws - 1);
+    afterChange();
+}
+
+void BettingBoard::markSent() {
+    m_sentDraws = std::min(drawsPriced(), m_sentDraws + 1);
+    afterChange();
+}
+
+void BettingBoard::markReturned() {
+    m_sentDraws = std::max(0, m_sentDraws - 1);
     afterChange();
 }
 
@@ -499,6 +514,7 @@ Action& BettingBoard::random(int index) {
 // --- Helpers.
 
 void BettingBoard::emptyPositions() {
+    m_sentDraws = 0;
     for (int i = 0; i < int(m_positions.size()); ++i) {
         BetPosition& target = m_positions[i];
         target.value = Points();

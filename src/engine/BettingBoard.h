@@ -49,10 +49,10 @@ public:
 // The board of one game screen: its positions, the selected chip, the totals and every board
 // command with its checks, texts and sounds, configured by the game's profile.
 //
-// The board keeps no balance of its own. The balance is derived: the server's last credit (from
-// the context) minus what the board holds unbought, which is the sum of the stakes, times the draws
-// still to buy while advance pricing is on. So it never drifts, a reply's credit is never counted
-// twice, and a chip that the balance covers is never refused.
+// The board keeps no balance of its own: the round's money ledger derives it, from the server's
+// credit and the board's unbought stakes (the sum of the stakes, times the draws still to buy while
+// advance pricing is on, less the draws a purchase request is carrying). So it never drifts, a
+// reply's credit is never counted twice, and a chip that the balance covers is never refused.
 class BettingBoard : public QObject {
     Q_OBJECT
 public:
@@ -61,7 +61,7 @@ public:
         SoundBoard& sounds;
         Random& random;
         RoundMessages& messages;
-        std::function<Points()> credit;         // the server's last credit
+        std::function<Points()> balance;        // the money ledger's balance
         std::function<int()> secondsRemaining;  // of the running round
     };
 
@@ -73,8 +73,10 @@ public:
     const QList<BetPosition>& positions() const { return m_positions; }
     Points coinValue() const { return m_coinValue; }
     Points stakes() const;     // sum of the positions' values: one draw's worth
-    Points total_bet() const;  // what the board holds unbought: stakes x draws still to buy
-    Points balance() const;    // credit minus total_bet
+    Points total_bet() const;  // what the board holds: stakes x draws still to buy
+    // What the board holds that no purchase request carries: total_bet less the draws sent.
+    Points unbought() const;
+    Points balance() const;  // the money ledger's
     // The one-draw total Repeat puts back: the sum of the remembered stakes.
     Points previous_total() const { return m_previousTotal; }
     Points winAmount() const { return m_winAmount; }
@@ -115,6 +117,10 @@ public:
     // The first draw of advance pricing has been bought: one draw fewer left to pay for. Advance
     // pricing stays on (with nothing left to pay) until the round resets the board.
     void dropFirstAdvanceDraw();
+    // A purchase request carries the board's stakes for one draw (the first not yet sent); a
+    // refusal gives them back. Emptying the board forgets both.
+    void markSent();
+    void markReturned();
     // The credit changed: the balance and the command states are written again.
     void refreshDisplays();
 
@@ -183,6 +189,7 @@ private:
     bool m_brushMode = false;
     bool m_armed = false;
     bool m_advance = false;
+    int m_sentDraws = 0;  // priced draws a purchase request carries
     QStringList m_advanceDraws;
     std::vector<std::unique_ptr<PositionControl>> m_positionControls;
     std::vector<std::unique_ptr<Toggle>> m_chipControls;

@@ -48,8 +48,9 @@ struct GameRound::Purchase {
     Points total;
     QStringList draws;  // advance: still to buy, first is in flight
     bool advance = false;
-    quint64 round = 0;         // completed rounds when sent
-    quint64 creditSerial = 0;  // server credits received when sent
+    quint64 round = 0;                 // completed rounds when sent
+    MoneyLedger::Sequence ticket = 0;  // the ticket in flight, in the money ledger
+    bool onBoard = false;              // the board held what the request carries when sent
 };
 
 GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* parent)
@@ -57,10 +58,11 @@ GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* 
       m_context(std::move(context)),
       m_profile(profile),
       m_state(m_context.state),
+      m_money([this] { return m_board ? m_board->unbought() : Points(); }),
       m_printerNotice(m_context.scheduler, m_context.printService) {
-    m_board = std::make_unique<BettingBoard>(
-        BettingBoard::Context{m_profile, m_context.sounds, m_context.random, m_messages,
-                              [this] { return m_credit; }, [this] { return timeRemaining(); }});
+    m_board = std::make_unique<BettingBoard>(BettingBoard::Context{
+        m_profile, m_context.sounds, m_context.random, m_messages,
+        [this] { return m_money.balance(); }, [this] { return timeRemaining(); }});
     m_settings =
         std::make_unique<GameSettings>(m_profile, m_context.settings, m_context.sounds, m_messages);
     m_settings->bindBetVisibility(m_board->betCommand().shown);
@@ -101,17 +103,14 @@ bool GameRound::isClockRunning() const {
 // ---------------------------------------------------------------------------------------------
 // Money
 
-Points GameRound::boardPoints() const {
-    return m_board->total_bet();
+void GameRound::takeCredit(Points credit, MoneyLedger::Sequence sent) {
+    if (m_money.takeCredit(credit, sent))
+        showMoney();
+    else
+        qCDebug(lcEngine) << "credit of an older request dropped";
 }
 
-Points GameRound::balance() const {
-    return m_board->balance();
-}
-
-void GameRound::setCredit(Points credit) {
-    m_credit = credit;
-    ++m_creditSerial;
+void GameRound::showMoney() {
     m_board->refreshDisplays();
     creditChanged();
 }
@@ -156,8 +155,7 @@ void GameRound::setUp(VisitId visit) {
     m_winPopup.hide();
     m_winPopupAmount.clear();
     m_messages.infoLine.clear();
-    m_credit = m_context.session.balancePoints;
-    ++m_creditSerial;
+    m_money.reset(m_context.session.balancePoints);
     m_nextDraw.setText(m_state.nextDrawTime);
     if (!m_profile.entryBanner.isEmpty()) {
         m_entryBanner.setText(m_profile.entryBanner);
@@ -528,7 +526,16 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     m_buySend = true;
     disableBetting();
     purchase->round = m_completedRounds;
-    purchase->creditSerial = m_creditSerial;
+    // The stakes leave the board's unbought share as the ledger takes the ticket, so no balance
+    // is written with them counted twice or not at all.
+    purchase->onBoard =
+        m_board->betList() == purchase->stakes &&
+        (!purchase->advance || (m_board->advanceMode() == 2 && !m_board->advanceDraws().isEmpty() &&
+                                m_board->advanceDraws().first() == purchase->draws.first()));
+    purchase->ticket = m_money.ticketSent(purchase->total);
+    if (purchase->onBoard)
+        m_board->markSent();
+    creditChanged();
 
     const Session& session = m_context.session;
     QJsonArray bets;
@@ -537,8 +544,9 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
         bets.append(stake.toDouble());
         house = house && stake > Points();
     }
-    // The balance the terminal believes in once this ticket's stake is paid.
-    const Points balanceAfter = purchase->advance ? m_credit - purchase->total : balance();
+    // The balance the server should hold once this ticket's stake is paid: later links of a
+    // chain are not bought yet.
+    const Points balanceAfter = m_money.serverBalance();
     FormFields fields;
     fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
         .add(QStringLiteral("game_id"), m_profile.gameId)
@@ -571,26 +579,20 @@ void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase
     m_buySend = false;
     if (!shown())
         return;
-    if (!outcome.completed()) {
-        closeGame(LeaveReason::NoReply);
+    const std::optional<Reply> reply =
+        outcome.completed() ? Reply::decode(outcome.body) : std::nullopt;
+    const Reply::Status status = reply ? reply->status() : Reply::Status::Other;
+    if (status == Reply::Status::True) {
+        acceptPurchase(*reply, purchase);
         return;
     }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        closeGame(LeaveReason::UnreadableReply);
+    if (status == Reply::Status::False) {
+        refusePurchase(*reply, purchase);
         return;
     }
-    switch (reply->status()) {
-        case Reply::Status::True:
-            acceptPurchase(*reply, purchase);
-            return;
-        case Reply::Status::False:
-            refusePurchase(*reply, purchase);
-            return;
-        default:
-            closeGame(LeaveReason::UnreadableReply);
-            return;
-    }
+    // Not bought as far as this screen knows (a lost one is told), and the screen closes.
+    m_money.ticketNotBought(purchase->ticket);
+    closeGame(outcome.completed() ? LeaveReason::UnreadableReply : LeaveReason::NoReply);
 }
 
 void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
@@ -615,16 +617,16 @@ void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> pur
 
     const bool drawMeanwhile = purchase->round != m_completedRounds;
     if (purchase->advance) {
-        // Each ticket of the chain comes with the server's credit after it; the draw it paid for
-        // leaves the pricing in the same step, so the balance is written once, right.
+        // Each ticket of the chain may come with the server's credit after it; the draw it paid
+        // for leaves the pricing in the same step, so the balance is written once, right.
         if (const std::optional<Points> credit = reply.points(QStringLiteral("credit")))
-            m_credit = *credit;
-        ++m_creditSerial;
-        if (m_board->advanceMode() == 2 && !m_board->advanceDraws().isEmpty() &&
+            m_money.takeCredit(*credit, purchase->ticket);
+        m_money.ticketBought(purchase->ticket);
+        if (purchase->onBoard && m_board->advanceMode() == 2 &&
+            !m_board->advanceDraws().isEmpty() &&
             m_board->advanceDraws().first() == purchase->draws.first())
             m_board->dropFirstAdvanceDraw();
-        m_board->refreshDisplays();
-        creditChanged();
+        showMoney();
         printTicket(reply);
         purchase->draws.removeFirst();
         if (!purchase->draws.isEmpty() && shown()) {
@@ -634,9 +636,8 @@ void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> pur
         takeBoughtOffTheBoard(rememberBought(*purchase), drawMeanwhile);
     } else {
         const bool boardHoldsIt = rememberBought(*purchase);
-        // A server credit that came after the request was sent already counts this ticket.
-        if (purchase->creditSerial == m_creditSerial)
-            m_credit -= purchase->total;
+        // Paid: the ledger keeps it until a credit asked for after it comes back.
+        m_money.ticketBought(purchase->ticket);
         takeBoughtOffTheBoard(boardHoldsIt, drawMeanwhile);
     }
     reopenAfterPurchase(*purchase, drawMeanwhile);
@@ -678,40 +679,54 @@ void GameRound::reopenAfterPurchase(const Purchase& purchase, bool drawMeanwhile
 
 void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
     const QString msg = reply.text(QStringLiteral("msg")).value_or(QString());
+    // The refusal's credit, when it is one this game takes, comes first: it is the server's after
+    // the refused ticket, so the ticket leaves the ledger without the balance moving meanwhile.
+    const auto notBought = [&](const char* creditKey) {
+        if (creditKey) {
+            if (const std::optional<Points> credit = reply.points(QString::fromLatin1(creditKey)))
+                m_money.takeCredit(*credit, purchase->ticket);
+        }
+        m_money.ticketNotBought(purchase->ticket);
+    };
     if (msg == QLatin1StringView("Expired")) {
+        notBought(nullptr);
         expired();
         return;
     }
     if (purchase->advance) {
         // A chain broken midway: the tickets bought stand, the rest is not bought.
+        notBought(nullptr);
         closeGame(LeaveReason::AdvanceChainBroken);
         return;
     }
     if (m_profile.screen == Game::ReelGame) {
         if (msg == QLatin1StringView("win_exists")) {
+            notBought(nullptr);
             closeGame(LeaveReason::DrawAlreadyMade);
             return;
         }
-        // The stakes stay on the board, betting stays closed until the draw resets it.
-        if (const std::optional<Points> credit = reply.points(QStringLiteral("credit")))
-            setCredit(*credit);
+        // The stakes stay on the board, unbought again; betting stays closed until the draw
+        // resets it.
+        notBought("credit");
+        if (purchase->onBoard && m_board->betList() == purchase->stakes)
+            m_board->markReturned();
+        showMoney();
         disableBetting();
         if (timeRemaining() <= RoundTimes::kFirstResultSecond)
             startResultFetch();
         return;
     }
     if (msg != QLatin1StringView("balance error")) {
+        notBought(nullptr);
         closeGame(LeaveReason::TicketRefused, msg);
         return;
     }
+    notBought("balance");
     if (m_profile.screen == Game::WheelGame)
         m_messages.infoLine.setText(QStringLiteral("YOUR BET NOT ACCEPTED"), MessageTone::Error);
     else
         m_messages.box.show(QStringLiteral(" YOUR BET NOT ACCEPTED "), MessageTone::Error);
     const bool boardHoldsIt = rememberBought(*purchase);
-    if (const std::optional<Points> credit = reply.points(QStringLiteral("balance")))
-        m_credit = *credit;
-    ++m_creditSerial;
     takeBoughtOffTheBoard(boardHoldsIt, purchase->round != m_completedRounds);
     reopenIfTime(false, Prompt::None);
 }
@@ -756,9 +771,10 @@ void GameRound::fetchResult() {
         .add(QStringLiteral("game_id"), m_profile.gameId)
         .add(QStringLiteral("dev"), kDeviceType);
     const VisitId visit = m_visit;
+    const MoneyLedger::Sequence sent = m_money.send();
     m_context.client.post(
         Endpoint::DrawBet, isSecureFor(Endpoint::DrawBet, m_profile.gameId), std::nullopt, fields,
-        [this, visit](const RequestOutcome& outcome) { handleResult(visit, outcome); });
+        [this, visit, sent](const RequestOutcome& outcome) { handleResult(visit, sent, outcome); });
 }
 
 void GameRound::failedTry(bool wait) {
@@ -779,7 +795,8 @@ void GameRound::failedTry(bool wait) {
                                  m_context.visits.guard(m_visit, std::function<void()>(retry)));
 }
 
-void GameRound::handleResult(VisitId visit, const RequestOutcome& outcome) {
+void GameRound::handleResult(VisitId visit, MoneyLedger::Sequence sent,
+                             const RequestOutcome& outcome) {
     if (visit != m_visit || !shown())
         return;
     m_fetching = false;
@@ -804,7 +821,7 @@ void GameRound::handleResult(VisitId visit, const RequestOutcome& outcome) {
                 closeGame(LeaveReason::DrawUnreadable);
                 return;
             }
-            resultArrived(std::move(*result));
+            resultArrived(std::move(*result), sent);
             return;
         }
         default:
@@ -835,7 +852,7 @@ std::optional<DrawResult> GameRound::decodeResult(const Reply& reply) const {
         return std::nullopt;
     result.nextDraw = next->mid(11, 5);
 
-    result.credit = reply.points(QStringLiteral("usercredit")).value_or(m_credit);
+    result.credit = reply.points(QStringLiteral("usercredit"));
     result.gameNumber =
         reply.integer(QStringLiteral("gameplay")).value_or(m_context.session.game_count);
     // A multiplier past what an int holds is no multiplier the game offers: none, like 1 or less.
@@ -903,10 +920,11 @@ std::optional<DrawResult> GameRound::decodeResult(const Reply& reply) const {
     return result;
 }
 
-void GameRound::resultArrived(DrawResult result) {
+void GameRound::resultArrived(DrawResult result, MoneyLedger::Sequence sent) {
     m_result = std::move(result);
     m_winReceived = true;
-    setCredit(m_result.credit);
+    if (m_result.credit)
+        takeCredit(*m_result.credit, sent);
     presenter().onResultDecoded(m_result);
     if (m_spinPending && m_profile.screen != Game::HorseRaceGame) {
         // Late: the count already ran out; the clock's display runs again from the next tick.

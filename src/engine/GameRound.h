@@ -12,6 +12,7 @@
 #include "base/Controls.h"
 #include "base/LeaveReason.h"
 #include "base/Points.h"
+#include "engine/MoneyLedger.h"
 #include "engine/OutcomeNotice.h"
 #include "engine/RoundContext.h"
 #include "engine/RoundMessages.h"
@@ -45,7 +46,7 @@ struct DrawResult {
     QStringList historyBonuses;
     // Horse race: per horse (index order) its five track targets.
     QList<QList<double>> racePositions;
-    Points credit;
+    std::optional<Points> credit;  // none: the reply carried no usable credit
 
     bool hasBonus() const { return bonus > 1; }
 };
@@ -116,12 +117,13 @@ public:
     BettingBoard& board() { return *m_board; }
     GameSettings& settings() { return *m_settings; }
 
-    // --- Money. The balance is derived: the server's last credit minus what the board holds
-    // unbought. session.balancePoints follows it.
-    Points credit() const { return m_credit; }
-    void setCredit(Points credit);
-    Points boardPoints() const;
-    Points balance() const;
+    // --- Money. The balance is the ledger's; session.balancePoints follows it.
+    MoneyLedger& money() { return m_money; }
+    const MoneyLedger& money() const { return m_money; }
+    Points credit() const { return m_money.credit(); }
+    Points balance() const { return m_money.balance(); }
+    // A reply's credit, from the request sent at `sent` (money().send()); the displays follow.
+    void takeCredit(Points credit, MoneyLedger::Sequence sent);
 
     // --- Betting.
     void enableBetting(bool keepWin);
@@ -231,9 +233,9 @@ private:
 
     void startResultFetch();
     void failedTry(bool wait);
-    void handleResult(VisitId visit, const RequestOutcome& outcome);
+    void handleResult(VisitId visit, MoneyLedger::Sequence sent, const RequestOutcome& outcome);
     std::optional<DrawResult> decodeResult(const Reply& reply) const;
-    void resultArrived(DrawResult result);
+    void resultArrived(DrawResult result, MoneyLedger::Sequence sent);
     void winPopupEnds();
 
     void resetBoard(bool keepWin);
@@ -241,6 +243,7 @@ private:
     void reopenIfTime(bool keepWin, Prompt prompt);
     void placeBetsPrompt(Prompt prompt);
     void creditChanged();
+    void showMoney();
 
     RoundContext m_context;
     const GameProfile& m_profile;
@@ -249,6 +252,7 @@ private:
     DrawPresenter* m_presenter = nullptr;
     std::unique_ptr<PlainPresenter> m_plainPresenter;
 
+    MoneyLedger m_money;
     RoundMessages m_messages;
     std::unique_ptr<BettingBoard> m_board;
     std::unique_ptr<GameSettings> m_settings;
@@ -261,10 +265,8 @@ private:
     bool m_bettingOpen = false;
     int m_resultTriesLeft = 0;
     quint64 m_completedRounds = 0;
-    quint64 m_creditSerial = 0;  // server credits taken in
     quint64 m_nextHold = 0;
     QSet<quint64> m_holds;
-    Points m_credit;
     DrawResult m_result;
 
     TimerHandle m_waitTimer;

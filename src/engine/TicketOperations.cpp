@@ -146,9 +146,12 @@ bool TicketOperations::send(Kind kind, const QString& ticketId) {
     const quint64 hold = holdsScreen(kind) ? m_round.beginHold() : 0;
     rearm();
     emit busyChanged(true);
+    // Its credit, if it brings one, counts what the server had been sent up to now.
+    const MoneyLedger::Sequence sent = m_round.money().send();
     auto handler = m_context.visits.guard(
-        m_visit, std::function<void(const RequestOutcome&)>(
-                     [this, kind, hold](const RequestOutcome& o) { handle(kind, hold, o); }));
+        m_visit,
+        std::function<void(const RequestOutcome&)>(
+            [this, kind, hold, sent](const RequestOutcome& o) { handle(kind, hold, sent, o); }));
     m_context.client.post(endpoint, isSecureFor(endpoint, m_profile.gameId), std::nullopt, fields,
                           [this, kind, handler](const RequestOutcome& outcome) {
                               // Told even after the screen was left: it is as uncertain then.
@@ -184,7 +187,8 @@ void TicketOperations::finish(quint64 hold) {
     emit busyChanged(false);
 }
 
-void TicketOperations::handle(Kind kind, quint64 hold, const RequestOutcome& outcome) {
+void TicketOperations::handle(Kind kind, quint64 hold, MoneyLedger::Sequence sent,
+                              const RequestOutcome& outcome) {
     finish(hold);
     if (!outcome.completed()) {
         // The credit after a claim is unknown now: the game closes rather than show a balance
@@ -212,7 +216,7 @@ void TicketOperations::handle(Kind kind, quint64 hold, const RequestOutcome& out
             return;
         case Kind::Claim:
             if (accepted)
-                claimed(*reply);
+                claimed(*reply, sent);
             else
                 claimRefused(*reply);
             if (m_profile.screen == Screen::ReelGame && m_round.shown())
@@ -220,13 +224,13 @@ void TicketOperations::handle(Kind kind, quint64 hold, const RequestOutcome& out
             return;
         case Kind::ClaimAll:
             if (accepted)
-                claimedAll(*reply);
+                claimedAll(*reply, sent);
             else
                 claimAllRefused(*reply);
             return;
         case Kind::Cancel:
             if (accepted)
-                cancelled(*reply);
+                cancelled(*reply, sent);
             else
                 cancelRefused();
             return;
@@ -281,12 +285,14 @@ void TicketOperations::showOnGame(const QString& text, bool banner, MessageTone 
     }
 }
 
-void TicketOperations::claimed(const Reply& reply) {
+void TicketOperations::claimed(const Reply& reply, MoneyLedger::Sequence sent) {
     const bool wheel = m_profile.screen == Screen::WheelGame;
     m_historyMessage.setText(kWinAdded, MessageTone::Positive);
     showOnGame(kWinAdded, true, MessageTone::Positive);
-    takeCredit(reply, m_profile.screen == Screen::ReelGame ? QStringLiteral("usercredit")
-                                                           : QStringLiteral("credit"));
+    takeCredit(reply,
+               m_profile.screen == Screen::ReelGame ? QStringLiteral("usercredit")
+                                                    : QStringLiteral("credit"),
+               sent);
     refetchHistory();
     if (!m_context.settings.print_claimed)
         return;
@@ -320,11 +326,11 @@ void TicketOperations::showClaimPopup(const Reply& reply) {
 // ---------------------------------------------------------------------------------------------
 // Claim all
 
-void TicketOperations::claimedAll(const Reply& reply) {
+void TicketOperations::claimedAll(const Reply& reply, MoneyLedger::Sequence sent) {
     m_historyMessage.setText(kWinAdded, MessageTone::Positive);
     if (m_profile.screen == Screen::HorseRaceGame)
         m_round.messages().box.show(kWinAdded, MessageTone::Positive);
-    takeCredit(reply, QStringLiteral("credit"));
+    takeCredit(reply, QStringLiteral("credit"), sent);
     refetchHistory();
 }
 
@@ -338,10 +344,10 @@ void TicketOperations::claimAllRefused(const Reply& reply) {
 // ---------------------------------------------------------------------------------------------
 // Cancel
 
-void TicketOperations::cancelled(const Reply& reply) {
+void TicketOperations::cancelled(const Reply& reply, MoneyLedger::Sequence sent) {
     const bool horse = m_profile.screen == Screen::HorseRaceGame;
     m_historyMessage.setText(kCancelled, MessageTone::Positive);
-    takeCredit(reply, horse ? QStringLiteral("usercredit") : QStringLiteral("newcredit"));
+    takeCredit(reply, horse ? QStringLiteral("usercredit") : QStringLiteral("newcredit"), sent);
     refetchHistory();
     if (horse) {
         if (const std::optional<QStringList> bets =
@@ -367,10 +373,11 @@ void TicketOperations::cancelRefused() {
 // ---------------------------------------------------------------------------------------------
 // Shared
 
-void TicketOperations::takeCredit(const Reply& reply, const QString& key) {
+void TicketOperations::takeCredit(const Reply& reply, const QString& key,
+                                  MoneyLedger::Sequence sent) {
     // Without a credit the balance shown stays the last one the server gave.
     if (const std::optional<Points> credit = reply.points(key))
-        m_round.setCredit(*credit);
+        m_round.takeCredit(*credit, sent);
     else
         qCWarning(lcEngine).noquote() << "ticket reply without" << key << "; balance kept";
 }

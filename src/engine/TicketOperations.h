@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/Controls.h"
+#include "engine/MoneyLedger.h"
 #include "engine/OutcomeNotice.h"
 #include "engine/RoundContext.h"
 #include "platform/Scheduler.h"
@@ -80,23 +81,24 @@ signals:
 
 private:
     bool send(Kind kind, const QString& ticketId);
-    void handle(Kind kind, quint64 hold, const RequestOutcome& outcome);
+    void handle(Kind kind, quint64 hold, MoneyLedger::Sequence sent, const RequestOutcome& outcome);
     void finish(quint64 hold);
     void reportUnknown(Kind kind);
     void rearm();
     void runOnSelected(bool (TicketOperations::*operation)(const QString&));
 
     void reprinted(const Reply& reply);
-    void claimed(const Reply& reply);
+    void claimed(const Reply& reply, MoneyLedger::Sequence sent);
     void claimRefused(const Reply& reply);
     void showClaimPopup(const Reply& reply);
-    void claimedAll(const Reply& reply);
+    void claimedAll(const Reply& reply, MoneyLedger::Sequence sent);
     void claimAllRefused(const Reply& reply);
-    void cancelled(const Reply& reply);
+    void cancelled(const Reply& reply, MoneyLedger::Sequence sent);
     void cancelRefused();
 
-    // The balance follows the server's credit in key, when the reply carries one.
-    void takeCredit(const Reply& reply, const QString& key);
+    // The balance follows the server's credit in key, when the reply carries one; sent: when its
+    // request was sent.
+    void takeCredit(const Reply& reply, const QString& key, MoneyLedger::Sequence sent);
     void refetchHistory();
     // The printer's notice beside the operation's own message, which stays as it is.
     void showPrintOutcome(const QString& what, const PrintOutcome& outcome);

@@ -76,7 +76,7 @@ void TestHorseRound::betRaceResultBoardAndTheNextRound() {
     // Ten on every horse through Red and Black: whichever horse is drawn, the ticket wins.
     board.group(0).press();
     board.group(1).press();
-    QCOMPARE(round.boardPoints(), Points::whole(120));
+    QCOMPARE(round.board().total_bet(), Points::whole(120));
     board.betCommand().press();
     QVERIFY(QTest::qWaitFor([&] { return !round.buy_send(); }, 10000));
     QVERIFY2(round.messages().box.text().startsWith(QStringLiteral("Bet Accepted with id: ")),

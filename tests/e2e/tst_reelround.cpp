@@ -164,7 +164,7 @@ void TestReelRound::advanceDrawsThenARoundWithItsReel() {
     QCOMPARE(round.messages().infoLine.text(), QStringLiteral("place your Chips."));
     // The next round takes chips again, at normal pricing.
     board.position(0).press();
-    QCOMPARE(round.boardPoints(), Points::whole(10));
+    QCOMPARE(round.board().total_bet(), Points::whole(10));
     qInfo("advance purchase and whole round in %lld ms; advance draws %s", sinceStart.elapsed(),
           qPrintable(chosen.join(QStringLiteral(", "))));
 }

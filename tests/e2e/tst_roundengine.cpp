@@ -314,7 +314,8 @@ private slots:
         const Points won =
             play.stakes.at(result.winNumber) * (payoutOf(game) * std::max(1, result.bonus));
         QCOMPARE(result.winAmount.toShortest(), won.toShortest());
-        QCOMPARE(result.credit.toShortest(), (opening - play.total + won).toShortest());
+        QVERIFY(result.credit);
+        QCOMPARE(result.credit->toShortest(), (opening - play.total + won).toShortest());
 
         // Presented: the game number, the history's newest draw and, on the wheel and the reel,
         // the win pop-up with the amount won.
@@ -332,8 +333,8 @@ private slots:
         QVERIFY2(play.secondsAtReopening > profile.roundSeconds - 15,
                  qPrintable(QString::number(play.secondsAtReopening)));
         QCOMPARE(play.boardTotalAtReopening.toShortest(), QStringLiteral("0"));
-        QCOMPARE(play.balanceAtReopening.toShortest(), result.credit.toShortest());
-        QCOMPARE(play.balanceTextAtReopening, profile.formatMoney(result.credit));
+        QCOMPARE(play.balanceAtReopening.toShortest(), result.credit->toShortest());
+        QCOMPARE(play.balanceTextAtReopening, profile.formatMoney(*result.credit));
     }
 
 private:

@@ -94,7 +94,7 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
     QCOMPARE(board.coinValue(), Points::whole(10));
     board.group(0).press();
     board.group(1).press();
-    QCOMPARE(round.boardPoints(), Points::whole(100));
+    QCOMPARE(round.board().total_bet(), Points::whole(100));
     QCOMPARE(round.balance(), Points::whole(4900));
 
     board.betCommand().press();
@@ -104,7 +104,7 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
     const QString ticketId = round.messages().banner.line().section(u' ', -1);
     QVERIFY2(!ticketId.isEmpty() && ticketId.at(0).isDigit(),
              qPrintable(round.messages().banner.line()));
-    QCOMPARE(round.boardPoints(), Points());
+    QCOMPARE(round.board().total_bet(), Points());
     QCOMPARE(round.balance(), Points::whole(4900));  // the server's credit after the stakes
     QCOMPARE(t.fakes.printer.sentJobs(), 1);
     QVERIFY2(printedLines(t.fakes.printer).join(u'\n').contains(ticketId),
@@ -145,7 +145,7 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
 
     // The next round takes chips again.
     board.group(0).press();
-    QCOMPARE(round.boardPoints(), Points::whole(50));
+    QCOMPARE(round.board().total_bet(), Points::whole(50));
     qInfo("whole round in %lld ms", sinceStart.elapsed());
 }
 

@@ -152,9 +152,12 @@ void checkGameScreen(ShellFixture& f, Screen game) {
     for (const BetPosition& position : board.positions())
         require(position.value >= Points(), "a stake on the board is below 0");
     require(board.total_bet() >= Points(), "the board holds less than nothing");
-    // The balance is the server's credit less what the board holds unbought, never counted twice.
-    require(round.balance() == round.credit() - round.boardPoints(),
-            "the balance is not the credit less the board");
+    // The balance is the server's credit less the tickets it does not count yet and what the
+    // board holds unbought, never counted twice.
+    require(round.balance() == round.money().serverBalance() - board.unbought(),
+            "the balance is not the credit less the tickets and the board");
+    require(board.unbought() >= Points() && board.unbought() <= board.total_bet(),
+            "the board's unbought stakes are not a share of what it holds");
     require(f.shell->session().balancePoints == round.balance(),
             "the session's balance is not the round's");
     const QString shown = profile.formatMoney(round.balance());

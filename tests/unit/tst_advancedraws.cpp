@@ -355,9 +355,10 @@ void TestAdvanceDraws::listCreditOlderThanAPurchaseIsNotTaken() {
     f.reelBoard().betCommand().press();
     // The server had answered the list before it sold the ticket: its credit predates it.
     f.replyTo(kPlayBet, ticketReply(QStringLiteral("T-9"), 880));
-    QCOMPARE(f.round(kReel).credit(), Points::whole(880));
+    QCOMPARE(f.round(kReel).money().serverBalance(), Points::whole(880));
     f.replyTo(kListPath, listReply(drawTexts(3), 900));
-    QCOMPARE(f.round(kReel).credit(), Points::whole(880));
+    QCOMPARE(f.round(kReel).money().serverBalance(), Points::whole(880));
+    QCOMPARE(f.page().advanceBaseBalance(), Points::whole(880));
     QCOMPARE(f.reelBoard().balanceText().text(), QStringLiteral("880"));
     QCOMPARE(f.page().rows().size(), 3);
     QCOMPARE(f.page().advanceListBalance(), Points::whole(900));

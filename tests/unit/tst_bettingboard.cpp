@@ -6,6 +6,7 @@
 #include "FakePlatform.h"
 #include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
+#include "engine/MoneyLedger.h"
 #include "engine/RoundMessages.h"
 
 using namespace velmora;
@@ -24,15 +25,21 @@ Points pts(qint64 whole) {
     return Points::whole(whole);
 }
 
-// One board with its seams: the credit and the seconds left are plain values the test sets.
+// One board with its seams: the server's credit (in a money ledger of its own) and the seconds
+// left are plain values the test sets.
 struct Rig {
-    explicit Rig(int game, qint64 startCredit = 10000) : credit(pts(startCredit)) {
+    explicit Rig(int game, qint64 startCredit = 10000) {
+        money.reset(pts(startCredit));
         sounds.setMuteSource([this] { return muted; });
         board = std::make_unique<BettingBoard>(
             BettingBoard::Context{profileOf(game), sounds, random, messages,
-                                  [this] { return credit; }, [this] { return seconds; }});
+                                  [this] { return money.balance(); }, [this] { return seconds; }});
         board->armControls();
     }
+
+    Points credit() const { return money.credit(); }
+    // A reply's credit, newer than any before.
+    void setCredit(Points credit) { money.takeCredit(credit, money.send()); }
 
     // Chips of the profile, largest first, until the position holds `amount` more.
     void stake(int position, int amount) {
@@ -59,7 +66,7 @@ struct Rig {
     FakeSoundBoard sounds;
     FakeRandom random;
     RoundMessages messages;
-    Points credit;
+    MoneyLedger money{[this] { return board ? board->unbought() : Points(); }};
     int seconds = 60;
     bool muted = false;
     std::unique_ptr<BettingBoard> board;
@@ -230,7 +237,7 @@ void TestBettingBoard::thousandChipsPlacedAndRemovedExact() {
     QFETCH(int, chip);
     QFETCH(QString, credit);
     Rig rig(game);
-    rig.credit = *Points::fromText(credit);
+    rig.setCredit(*Points::fromText(credit));
     rig.board->selectChip(pts(chip));
     const int count = rig.board->positions().size();
 
@@ -249,8 +256,8 @@ void TestBettingBoard::thousandChipsPlacedAndRemovedExact() {
     for (int i = 999; i >= 0; --i)
         rig.board->removeChip(i % count);
     QCOMPARE(rig.board->total_bet(), Points());
-    QCOMPARE(rig.board->balance(), rig.credit);
-    QCOMPARE(rig.board->balanceText().text(), profileOf(game).formatMoney(rig.credit));
+    QCOMPARE(rig.board->balance(), rig.credit());
+    QCOMPARE(rig.board->balanceText().text(), profileOf(game).formatMoney(rig.credit()));
     for (const BetPosition& position : rig.board->positions())
         QVERIFY(position.bet_array.isEmpty());
 }
@@ -261,7 +268,7 @@ void TestBettingBoard::balanceFollowsCredit() {
     Rig rig(Wheel, 500);
     rig.stake(2, 60);
     QCOMPARE(rig.board->balance(), pts(440));
-    rig.credit = pts(800);  // a draw result while the stakes are still unbought
+    rig.setCredit(pts(800));  // a draw result while the stakes are still unbought
     rig.board->refreshDisplays();
     QCOMPARE(rig.board->balanceText().text(), QStringLiteral("740.00"));
     rig.board->clearStakes();
@@ -378,11 +385,11 @@ void TestBettingBoard::repeatNeedsEmptyBoardAndCover() {
     rig.board->rememberForRepeat();
     rig.board->resetBoard(false);
 
-    rig.credit = pts(99);  // the remembered board no longer fits
+    rig.setCredit(pts(99));  // the remembered board no longer fits
     rig.board->repeatBoard();
     QCOMPARE(rig.board->total_bet(), Points());
 
-    rig.credit = pts(100);  // exactly covered
+    rig.setCredit(pts(100));  // exactly covered
     rig.board->repeatBoard();
     QCOMPARE(rig.board->total_bet(), pts(100));
     rig.board->repeatBoard();  // not on a board that holds stakes
@@ -543,7 +550,7 @@ void TestBettingBoard::horseCommandStates() {
         rig.board->rememberForRepeat();
         rig.board->resetBoard(false);
     }
-    rig.credit = pts(credit);
+    rig.setCredit(pts(credit));
     rig.board->refreshDisplays();
     if (stake > 0)
         rig.stake(1, stake);
@@ -582,7 +589,7 @@ void TestBettingBoard::horseCommandsLeftAsTheyAreCloseToTheEnd() {
     rig.seconds = 60;
     rig.stake(0, 100);
     rig.seconds = 11;
-    rig.credit = pts(150);
+    rig.setCredit(pts(150));
     rig.board->refreshDisplays();
     QVERIFY(rig.board->doubleCommand().isOn());
     rig.board->doubleCommand().press();
@@ -600,8 +607,8 @@ void TestBettingBoard::wheelShowRules() {
     FakeSoundBoard sounds;
     FakeRandom random;
     RoundMessages messages;
-    Points credit = pts(100);
-    BettingBoard board({profileOf(Wheel), sounds, random, messages, [&credit] { return credit; },
+    Points balance = pts(100);
+    BettingBoard board({profileOf(Wheel), sounds, random, messages, [&balance] { return balance; },
                         [] { return 60; }});
     auto shown = [&board] {
         return QList<bool>{
@@ -623,7 +630,7 @@ void TestBettingBoard::wheelShowRules() {
     QCOMPARE(shown(), (L{true, true, true, true, false, true}));
     board.clearBoard();
     QCOMPARE(shown(), (L{true, true, false, false, true, false}));
-    credit = pts(5);  // Repeat needs the balance to cover it
+    balance = pts(5);  // Repeat needs the balance to cover it
     board.refreshDisplays();
     QCOMPARE(shown(), (L{true, true, false, false, false, false}));
     board.disarmControls();
@@ -738,7 +745,7 @@ void TestBettingBoard::entryForgetsTheLastVisit() {
     QCOMPARE(board.previous_total(), Points());
     QCOMPARE(board.stakes(), Points());
     QCOMPARE(board.advanceMode(), 1);
-    QCOMPARE(board.balance(), rig.credit);
+    QCOMPARE(board.balance(), rig.credit());
     QCOMPARE(board.totalWinText().text(), board.profile().formatMoney(Points()));
     board.repeatBoard();
     QCOMPARE(board.stakes(), Points());
@@ -814,7 +821,7 @@ void TestBettingBoard::advancePricing() {
     QCOMPARE(board.balance(), pts(910));
 
     // A short balance shows nothing.
-    rig.credit = pts(95);
+    rig.setCredit(pts(95));
     board.refreshDisplays();
     board.placeChip(0);
     QCOMPARE(board.positions().at(0).value, pts(10));
@@ -822,7 +829,7 @@ void TestBettingBoard::advancePricing() {
     QVERIFY(rig.messages.infoLine.text().isEmpty());
 
     // Current after the credit changed: the stakes once, off the new credit.
-    rig.credit = pts(1200);
+    rig.setCredit(pts(1200));
     board.setNormalPricing();
     QCOMPARE(board.advanceMode(), 1);
     QCOMPARE(board.total_bet(), pts(30));
@@ -834,7 +841,7 @@ void TestBettingBoard::advancePricing() {
     QCOMPARE(board.advanceMode(), 1);
 
     // Advance pricing knows no position limit.
-    rig.credit = pts(100000);
+    rig.setCredit(pts(100000));
     board.clearStakes();
     rig.stake(0, 4995);
     QVERIFY(board.setAdvancePricing({QStringLiteral("d1")}));
@@ -847,7 +854,7 @@ void TestBettingBoard::advanceSwitchRefusedWhenCreditShort() {
     Rig rig(Reel, 1000);
     rig.stake(0, 10);
     rig.stake(1, 20);
-    rig.credit = pts(89);
+    rig.setCredit(pts(89));
     QVERIFY(!rig.board->setAdvancePricing(
         {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")}));
     QCOMPARE(rig.board->advanceMode(), 1);
@@ -855,7 +862,7 @@ void TestBettingBoard::advanceSwitchRefusedWhenCreditShort() {
     QCOMPARE(rig.messages.infoLine.text(), QStringLiteral("Insufficient Balance"));
 
     rig.messages.infoLine.clear();
-    rig.credit = pts(90);  // exactly covered
+    rig.setCredit(pts(90));  // exactly covered
     QVERIFY(rig.board->setAdvancePricing(
         {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")}));
     QCOMPARE(rig.board->balance(), Points());
@@ -891,7 +898,7 @@ void TestBettingBoard::advanceChainDropsDraws() {
     QCOMPARE(rig.board->balance(), pts(850));
     // Each accepted ticket: the server's credit falls by one draw and one draw is left fewer.
     for (int bought = 1; bought <= 3; ++bought) {
-        rig.credit = rig.credit - pts(50);
+        rig.setCredit(rig.credit() - pts(50));
         rig.board->dropFirstAdvanceDraw();
         QCOMPARE(rig.board->total_bet(), pts(50 * (3 - bought)));
         QCOMPARE(rig.board->balance(), pts(850));

@@ -75,7 +75,7 @@ struct TicketFixture : ShellFixture {
         board.selectChip(Points::whole(10));
         for (int position = 0; position < 4; ++position)
             board.placeChip(position);
-        QCOMPARE(round(game).boardPoints(), Points::whole(40));
+        QCOMPARE(round(game).board().total_bet(), Points::whole(40));
         round(game).messages().infoLine.clear();
         fakes.transport.clear();
     }
@@ -253,7 +253,7 @@ void TestTicketOperations::claimReplies() {
         QCOMPARE(messages.banner.line(), dynamicBanner);
     }
     QCOMPARE(f.balanceText(game), balance);
-    QCOMPARE(f.round(game).boardPoints(), Points::whole(40));
+    QCOMPARE(f.round(game).board().total_bet(), Points::whole(40));
     QVERIFY(!f.ops(game).isBusy());
 }
 

@@ -26,8 +26,6 @@ AdvanceDrawsPage::AdvanceDrawsPage(GameRound& round, ServerClient& client, const
             m_advanceButton.arm([this] { pressAdvanceButton(); });
         } else {
             m_advanceButton.disarm();
-            if (m_fetching)
-                m_creditOutdated = true;
         }
     });
     // Closing at 10 s and leaving the screen hide every page; Clear closes this one too.
@@ -51,14 +49,13 @@ int AdvanceDrawsPage::advanceMode() const {
 }
 
 Points AdvanceDrawsPage::advanceBaseBalance() const {
-    return m_round.credit();
+    return m_round.money().serverBalance();
 }
 
 void AdvanceDrawsPage::enter(VisitId) {
     m_page.hide();
     m_rows.clear();
     m_fetching = false;
-    m_creditOutdated = false;
     // A reply to the last visit's request finds a newer request number.
     ++m_listRequest;
     clearSelection();
@@ -87,17 +84,19 @@ void AdvanceDrawsPage::fetchList() {
         .add(QStringLiteral("game_id"), gameId)
         .add(QStringLiteral("dev"), kDeviceType);
     m_fetching = true;
-    m_creditOutdated = false;
     const quint64 request = ++m_listRequest;
     const VisitId visit = m_round.visit();
+    // A ticket sent after this request is not in its credit: the money ledger knows.
+    const MoneyLedger::Sequence sent = m_round.money().send();
     m_client.post(Endpoint::AdvanceDraw, isSecureFor(Endpoint::AdvanceDraw, gameId), std::nullopt,
-                  fields, [this, visit, request](const RequestOutcome& outcome) {
+                  fields, [this, visit, request, sent](const RequestOutcome& outcome) {
                       if (request == m_listRequest)
-                          handleList(visit, outcome);
+                          handleList(visit, sent, outcome);
                   });
 }
 
-void AdvanceDrawsPage::handleList(VisitId visit, const RequestOutcome& outcome) {
+void AdvanceDrawsPage::handleList(VisitId visit, MoneyLedger::Sequence sent,
+                                  const RequestOutcome& outcome) {
     if (visit != m_round.visit() || !m_round.shown())
         return;
     m_fetching = false;
@@ -111,8 +110,7 @@ void AdvanceDrawsPage::handleList(VisitId visit, const RequestOutcome& outcome) 
         reply->textList(QStringLiteral("pellorin_advance_draw")).value_or(QStringList());
     if (const std::optional<Points> credit = reply->points(QStringLiteral("usercredit"))) {
         m_listBalance = *credit;
-        if (!m_creditOutdated)
-            m_round.setCredit(*credit);
+        m_round.takeCredit(*credit, sent);
     }
     m_rows.clear();
     for (const QString& draw : draws) {

@@ -10,6 +10,7 @@
 
 #include "base/Controls.h"
 #include "base/Points.h"
+#include "engine/MoneyLedger.h"
 
 namespace velmora {
 class GameRound;
@@ -66,7 +67,7 @@ public:
 
     int advanceMode() const;
     // The server credit advance pricing counts from: the round's last credit (the list reply's,
-    // each draw result's, or a claim's and a cancel's).
+    // each draw result's, or a claim's and a cancel's) less the tickets it does not count yet.
     Points advanceBaseBalance() const;
     // The credit of the last list reply; none before the first.
     std::optional<Points> advanceListBalance() const { return m_listBalance; }
@@ -80,7 +81,7 @@ signals:
 private:
     void pressAdvanceButton();
     void fetchList();
-    void handleList(VisitId visit, const RequestOutcome& outcome);
+    void handleList(VisitId visit, MoneyLedger::Sequence sent, const RequestOutcome& outcome);
     void pick(int count);
     void switchToAdvance();
     void switchToCurrent();
@@ -102,9 +103,6 @@ private:
     TextValue m_count;
     std::optional<Points> m_listBalance;
     bool m_fetching = false;
-    // Betting closed while a list request was out (a purchase was sent, or the round closed): the
-    // reply's credit may predate a ticket and is not taken.
-    bool m_creditOutdated = false;
     quint64 m_listRequest = 0;
 };
 
