@@ -241,16 +241,20 @@ void TestWheelItems::winPopupFollowsTheRound() {
     WheelWinShow show(frames);
     Visibility shown;
     TextValue amount;
-    WheelWinPopupItem popup(shown, amount, show);
+    WheelWinPopupItem popup(shown, amount, show, {QPointF(288, 440), QRectF(0, 96, 1366, 672)});
     QVERIFY(!popup.isVisible());
     amount.setText(QStringLiteral("150"));
     shown.show();
     show.winShown(true);
     QVERIFY(popup.isVisible());
+    QCOMPARE(popup.amountText(), QStringLiteral("150"));
     QVERIFY(show.animator().isListening());
+    // The round empties the amount as it hides the pop-up; the card keeps it while it fades out.
     shown.hide();
+    amount.clear();
     show.winHidden();
-    QVERIFY(!popup.isVisible());
+    QCOMPARE(popup.amountText(), QStringLiteral("150"));
+    QTRY_VERIFY(!popup.isVisible());
 }
 
 void TestWheelItems::historyStripStandsWhereTheModelSays() {

@@ -5,6 +5,16 @@
 namespace velmora {
 
 void fadeItem(QGraphicsObject* item, bool in, int ms) {
+    // A fade replaces the one running: a fade out that ended after a later fade in began would
+    // hide the item that should show.
+    const QList<QPropertyAnimation*> running =
+        item->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QPropertyAnimation* earlier : running) {
+        if (earlier->propertyName() == "opacity" && earlier->targetObject() == item) {
+            earlier->stop();
+            earlier->deleteLater();
+        }
+    }
     auto* animation = new QPropertyAnimation(item, "opacity", item);
     animation->setDuration(ms);
     animation->setEasingCurve(QEasingCurve::OutCubic);

@@ -20,6 +20,7 @@
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
+#include "ui/TimeBarItem.h"
 #include "ui/ToggleItem.h"
 
 namespace velmora {
@@ -93,40 +94,6 @@ QString boardCaption(Screen game) {
     }
     return QStringLiteral("NUMBERS");
 }
-
-// The share of the round still to run, under the clock.
-class TimeBar : public QGraphicsObject {
-public:
-    TimeBar(GameRoundStatusModel& status, GameRound& round, const QRectF& rect,
-            QGraphicsItem* parent)
-        : QGraphicsObject(parent), m_status(status), m_round(round), m_rect(rect) {
-        setAcceptedMouseButtons(Qt::NoButton);
-        connect(&status, &GameRoundStatusModel::clockUpdated, this, [this] { update(); });
-        connect(&round, &GameRound::clockChanged, this, [this] { update(); });
-    }
-    QRectF boundingRect() const override { return m_rect; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        const qreal radius = m_rect.height() / 2;
-        painter->setBrush(theme::fieldFill());
-        painter->drawRoundedRect(m_rect, radius, radius);
-        const qreal share = std::clamp(m_status.timeLeftShare(), 0.0, 1.0);
-        if (share <= 0)
-            return;
-        QRectF filled = m_rect;
-        filled.setWidth(std::max(m_rect.height(), m_rect.width() * share));
-        painter->setBrush(m_round.clockColour() == GameRound::ClockColour::Red
-                              ? theme::closingRed()
-                              : theme::information());
-        painter->drawRoundedRect(filled, radius, radius);
-    }
-
-private:
-    GameRoundStatusModel& m_status;
-    GameRound& m_round;
-    QRectF m_rect;
-};
 
 }  // namespace
 
@@ -278,8 +245,19 @@ void PlainBoardView::buildClock() {
     next->bind(&m_round.nextDraw());
     next->setObjectName(QStringLiteral("nextDraw"));
 
-    auto* bar = new TimeBar(m_models.status, m_round, QRectF(kPad, 120, inner, 8), area);
+    // The share of the round still to run, under the clock.
+    auto* bar = new TimeBarItem(QSizeF(inner, 8), TimeBarItem::Shape::Bar, area);
+    bar->setPos(kPad, 120);
     bar->setObjectName(QStringLiteral("timeBar"));
+    const auto followBar = [this, bar] {
+        bar->setShare(m_models.status.timeLeftShare());
+        bar->setFillColour(m_round.clockColour() == GameRound::ClockColour::Red
+                               ? theme::closingRed()
+                               : theme::information());
+    };
+    connect(&m_models.status, &GameRoundStatusModel::clockUpdated, bar, followBar);
+    connect(&m_round, &GameRound::clockChanged, bar, followBar);
+    followBar();
 }
 
 void PlainBoardView::buildMoney() {

@@ -11,6 +11,7 @@
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
+#include "ui/TimeBarItem.h"
 
 namespace velmora {
 
@@ -70,34 +71,6 @@ void caption(const QRectF& rect, const QString& text, QGraphicsItem* parent,
     addCaption(parent, rect, text, theme::kLabelSize, alignment);
 }
 
-// The share of the round still to run.
-class TimeBarItem : public QGraphicsObject {
-public:
-    TimeBarItem(GameRoundStatusModel& model, const QRectF& rect, QGraphicsItem* parent)
-        : QGraphicsObject(parent), m_model(model), m_rect(rect) {
-        connect(&model, &GameRoundStatusModel::clockUpdated, this, [this] { update(); });
-    }
-    QRectF boundingRect() const override { return m_rect; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        const qreal radius = m_rect.height() / 2;
-        painter->setBrush(theme::fieldFill());
-        painter->drawRoundedRect(m_rect, radius, radius);
-        const qreal share = m_model.timeLeftShare();
-        if (share <= 0)
-            return;
-        QRectF fill = m_rect;
-        fill.setWidth(std::max(m_rect.height(), m_rect.width() * share));
-        painter->setBrush(barColour(m_model.clockTone()));
-        painter->drawRoundedRect(fill, radius, radius);
-    }
-
-private:
-    GameRoundStatusModel& m_model;
-    QRectF m_rect;
-};
-
 // The last result as one chip.
 class LastResultChip : public QGraphicsObject {
 public:
@@ -146,8 +119,16 @@ RoundStatusView::RoundStatusView(GameRoundStatusModel& model, const GameProfile&
             [label = m_clock](GameRoundStatusModel::ClockTone tone) {
                 label->setColor(toneColour(tone));
             });
-    auto* bar = new TimeBarItem(model, QRectF(24, 264, 600, 16), clockPanel);
+    // The share of the round still to run.
+    auto* bar = new TimeBarItem(QSizeF(600, 16), TimeBarItem::Shape::Bar, clockPanel);
+    bar->setPos(24, 264);
     bar->setObjectName(QStringLiteral("timeBar"));
+    const auto followBar = [bar, &model] {
+        bar->setShare(model.timeLeftShare());
+        bar->setFillColour(barColour(model.clockTone()));
+    };
+    connect(&model, &GameRoundStatusModel::clockUpdated, bar, followBar);
+    followBar();
 
     // Key figures.
     struct Figure {

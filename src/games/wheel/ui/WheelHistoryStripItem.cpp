@@ -15,8 +15,12 @@ constexpr QRectF kMarkerArea(-20, WheelHistoryStripItem::kBoxHeight / 2 - 11, 20
 }  // namespace
 
 WheelHistoryStripItem::WheelHistoryStripItem(WheelHistoryStrip& strip, FrameAnimator& animator,
-                                             qreal top, QGraphicsItem* parent)
-    : QGraphicsObject(parent), m_strip(strip), m_animator(animator), m_top(top) {
+                                             qreal top, QGraphicsItem* parent, qreal restLeft)
+    : QGraphicsObject(parent),
+      m_strip(strip),
+      m_animator(animator),
+      m_top(top),
+      m_offset(restLeft < 0 ? 0 : restLeft - WheelHistoryStrip::kRestX) {
     setAcceptedMouseButtons(Qt::NoButton);
     connect(&strip, &WheelHistoryStrip::changed, this, &WheelHistoryStripItem::follow);
     // Of the strip only the marker moves on the frames of others (the spin's, say): the slide and
@@ -31,7 +35,7 @@ WheelHistoryStripItem::WheelHistoryStripItem(WheelHistoryStrip& strip, FrameAnim
 }
 
 void WheelHistoryStripItem::follow() {
-    setPos(m_strip.x(), m_top);
+    setPos(m_strip.x() + m_offset, m_top);
     update();
 }
 
@@ -73,9 +77,9 @@ void WheelHistoryStripItem::paint(QPainter* painter, const QStyleOptionGraphicsI
             const QString number = box.numberText.isEmpty() ? box.bonusNumberText : box.numberText;
             painter->drawText(face, Qt::AlignCenter, number);
             if (box.badgeState > 1) {
-                const QRectF badge(58, 2, 40, 30);
+                const QRectF badge(kBoxWidth - 48, 2, 40, 30);
                 paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
-                                     QRectF(63, 2, 30, 30), grown);
+                                     QRectF(kBoxWidth - 43, 2, 30, 30), grown);
                 painter->setPen(theme::onGold());
                 painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Black));
                 painter->drawText(badge, Qt::AlignCenter,
@@ -83,9 +87,9 @@ void WheelHistoryStripItem::paint(QPainter* painter, const QStyleOptionGraphicsI
             }
             painter->setPen(theme::textSecondary());
             painter->setFont(theme::uiFont(theme::kLabelSize, QFont::DemiBold));
-            painter->drawText(
-                QRectF(54, box.badgeState > 1 ? 32 : 6, 48, box.badgeState > 1 ? 22 : 46),
-                Qt::AlignCenter, box.drawTime);
+            painter->drawText(QRectF(54, box.badgeState > 1 ? 32 : 6, kBoxWidth - 56,
+                                     box.badgeState > 1 ? 22 : 46),
+                              Qt::AlignCenter, box.drawTime);
         }
         painter->restore();
     }

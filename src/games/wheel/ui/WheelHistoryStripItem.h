@@ -16,12 +16,14 @@ class WheelHistoryStrip;
 class WheelHistoryStripItem : public QGraphicsObject {
     Q_OBJECT
 public:
-    static constexpr qreal kBoxWidth = 104;
+    static constexpr qreal kBoxWidth = 110;
     static constexpr qreal kBoxHeight = 58;
-    static constexpr qreal kBoxGap = 6;
+    static constexpr qreal kBoxGap = 4;
 
+    // top: the first box's top; restLeft: where the strip's rest position lies on the screen,
+    // the slide moving it from there as far as the model moves it from its own rest position.
     WheelHistoryStripItem(WheelHistoryStrip& strip, FrameAnimator& animator, qreal top,
-                          QGraphicsItem* parent = nullptr);
+                          QGraphicsItem* parent = nullptr, qreal restLeft = -1);
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -32,6 +34,7 @@ private:
     WheelHistoryStrip& m_strip;
     FrameAnimator& m_animator;
     qreal m_top;
+    qreal m_offset = 0;
     bool m_markerMoving = false;
 };
 

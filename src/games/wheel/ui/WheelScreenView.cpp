@@ -1,6 +1,5 @@
 #include "games/wheel/ui/WheelScreenView.h"
 
-#include <QGraphicsRectItem>
 #include <QPainter>
 
 #include "base/GameProfile.h"
@@ -8,6 +7,7 @@
 #include "engine/ClaimBox.h"
 #include "engine/GameSettings.h"
 #include "engine/ui/ClaimBoxItem.h"
+#include "games/ui/RoundDisplays.h"
 #include "games/wheel/WheelGame.h"
 #include "games/wheel/ui/ChipPileItem.h"
 #include "games/wheel/ui/WheelBannerItem.h"
@@ -26,12 +26,29 @@ namespace velmora::wheel {
 
 namespace {
 
-constexpr qreal kTop = 96;         // below the shell's header
-constexpr qreal kBoardLeft = 568;  // the middle column
-constexpr qreal kBoardRight = 1216;
-// Where the round's progress bar runs: its mask moves 192 units over a round.
-constexpr qreal kBarLeft = 1007.95;
-constexpr qreal kBarWidth = 192;
+// The screen on the 8-unit grid, 24 units in from the canvas's edges and 8 below the header: the
+// wheel's column at the left, the board's in the middle, the recent draws at the right.
+constexpr qreal kTop = 96;  // the shell's header
+constexpr qreal kContentTop = kTop + theme::kGrid;
+constexpr qreal kContentBottom = theme::kCanvasHeight - theme::kMargin;
+constexpr qreal kWheelLeft = theme::kMargin;
+constexpr qreal kWheelWidth = 528;
+constexpr qreal kBoardLeft = kWheelLeft + kWheelWidth + theme::kMargin;  // 576
+constexpr qreal kColumn = 128;  // the board's tile columns: a tile and a gap
+constexpr qreal kTileWidth = 120;
+constexpr qreal kBoardRight = kBoardLeft + 4 * kColumn + kTileWidth;  // 1208
+constexpr qreal kHistoryLeft = kBoardRight + theme::kMargin;          // 1232
+// The wheel, scaled to leave room above it for the money and below it for the banner.
+constexpr qreal kWheelScale = 0.875;
+constexpr QPointF kWheelCentre(kWheelLeft + kWheelWidth / 2, 440);
+// The model's progress mask moves from here, 192 units over a round.
+constexpr qreal kProgressStart = 1007.95;
+constexpr qreal kProgressRun = 192;
+
+// The x of the board's tile column.
+constexpr qreal column(int i) {
+    return kBoardLeft + i * kColumn;
+}
 
 // A chip of the chip row: the chip's artwork, lifted and ringed while it is the selected chip.
 class ChipButtonItem : public ControlItem {
@@ -82,44 +99,6 @@ ButtonItem* commandButton(BoardCommand& command, const QString& text, const QRec
     return button;
 }
 
-LabelItem* figure(QGraphicsItem* parent, const QRectF& rect, const QString& caption,
-                  TextValue& value, const QString& name, int size = 34) {
-    addCaption(parent, QRectF(rect.left(), rect.top(), rect.width(), 16), caption);
-    auto* label = new LabelItem(
-        QRectF(rect.left(), rect.top() + 16, rect.width(), rect.height() - 16),
-        theme::figureFont(size), theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, parent);
-    label->bind(&value);
-    label->setObjectName(name);
-    return label;
-}
-
-// The bar of the round: the part still to run in gold, what has run dimmed.
-class ProgressBarItem : public QGraphicsObject {
-public:
-    ProgressBarItem(GameRound& round, QGraphicsItem* parent)
-        : QGraphicsObject(parent), m_round(round) {
-        setObjectName(QStringLiteral("progressBar"));
-        connect(&round, &GameRound::clockChanged, this, [this] { update(); });
-    }
-    QRectF boundingRect() const override { return QRectF(kBarLeft - 2, 0, kBarWidth + 4, 16); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF track(kBarLeft, 2, kBarWidth, 12);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(theme::fieldFill());
-        painter->drawRoundedRect(track, 6, 6);
-        const qreal mask = qBound(kBarLeft, m_round.progressX(), kBarLeft + kBarWidth);
-        const QRectF left(mask, 2, kBarLeft + kBarWidth - mask, 12);
-        painter->setBrush(m_round.clockColour() == GameRound::ClockColour::Red ? theme::closingRed()
-                                                                               : theme::gold());
-        if (left.width() > 0)
-            painter->drawRoundedRect(left, 6, 6);
-    }
-
-private:
-    GameRound& m_round;
-};
-
 }  // namespace
 
 WheelScreenView::WheelScreenView(WheelGame& game, ClaimBox& claimBox, QGraphicsItem* parent)
@@ -131,91 +110,93 @@ WheelScreenView::WheelScreenView(WheelGame& game, ClaimBox& claimBox, QGraphicsI
     const GameProfile& profile = round.profile();
     RoundMessages& messages = round.messages();
 
-    // Money figures above the wheel.
-    figure(this, QRectF(32, kTop + 8, 160, 56), QStringLiteral("BALANCE"), board.balanceText(),
-           QStringLiteral("balance"));
-    figure(this, QRectF(200, kTop + 8, 160, 56), QStringLiteral("TOTAL BET"), board.totalBetText(),
-           QStringLiteral("totalBet"));
-    figure(this, QRectF(368, kTop + 8, 170, 56), QStringLiteral("TOTAL WIN"), board.totalWinText(),
-           QStringLiteral("totalWin"));
-
-    // The wheel and the banner under it.
+    // The money above the wheel, the wheel and the banner under it.
+    new MoneyDisplayItem({board.balanceText(), board.totalBetText(), board.totalWinText()},
+                         {QRectF(kWheelLeft, kContentTop, kWheelWidth, 88)}, this);
     m_wheel = new WheelItem(game.spin(), this);
-    m_wheel->setPos(288, 424);
+    m_wheel->setScale(kWheelScale);
+    m_wheel->setPos(kWheelCentre);
     m_wheel->setObjectName(QStringLiteral("wheel"));
     auto* banner = new WheelBannerItem(messages.banner, game.winShow().bannerIn(),
                                        game.winShow().animator(), this);
-    banner->setPos(48, 688);
+    banner->setPos(kWheelLeft + (kWheelWidth - WheelBannerItem::kWidth) / 2,
+                   kContentBottom - WheelBannerItem::kHeight);
 
-    // The round clock, the next draw and the bar.
-    addCaption(this, QRectF(kBoardLeft, kTop + 8, 240, 16), QStringLiteral("NEXT ROUND IN"));
-    m_clock = new LabelItem(QRectF(kBoardLeft, kTop + 26, 260, 60), theme::figureFont(64),
-                            theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
-    m_clock->bind(&round.clockText());
-    m_clock->setObjectName(QStringLiteral("clock"));
-    figure(this, QRectF(840, kTop + 8, 150, 72), QStringLiteral("NEXT DRAW"), round.nextDraw(),
-           QStringLiteral("nextDraw"), 40);
-    addCaption(this, QRectF(kBarLeft, kTop + 20, kBarWidth, 16), QStringLiteral("ROUND"));
-    auto* bar = new ProgressBarItem(round, this);
-    bar->setPos(0, kTop + 44);
+    // The round clock with the next draw and the bar.
+    m_clockPanel =
+        new RoundClockItem({round.clockText(), round.nextDraw()},
+                           {QRectF(kBoardLeft, kContentTop, kBoardRight - kBoardLeft, 112),
+                            QStringLiteral("NEXT ROUND IN"), RoundClockItem::Arrangement::Row},
+                           this);
+    m_clock = m_clockPanel->clock();
     connect(&round, &GameRound::clockChanged, this, &WheelScreenView::followClock);
     followClock();
 
-    // The ten numbers in two rows.
-    const QSizeF cell(120, 96);
+    // The ten numbers in two rows on the tile columns.
+    const QSizeF cell(kTileWidth, 80);
     for (int n = 0; n < profile.positionCount; ++n) {
         auto* number = new WheelNumberItem(board.position(n), n, cell, this);
-        number->setPos(kBoardLeft + (n % 5) * 132, kTop + 92 + (n / 5) * 106);
+        number->setPos(column(n % 5), kContentTop + 120 + (n / 5) * 88);
         m_numbers.append(number);
     }
 
-    // Groups and random picks.
-    qreal y = kTop + 316;
+    // Groups and random picks: Odd and Even on the first two columns, the picks over the last two.
+    qreal y = kContentTop + 304;
     // Odd and Even press the profile's groups; their show and hide state is the board's.
     BoardCommand* groupShown[] = {&board.oddCommand(), &board.evenCommand()};
     for (int i = 0; i < 2 && i < profile.groups.size(); ++i) {
         auto* group = new ButtonItem(&board.group(i), profile.groups[i].name.toUpper(),
-                                     QSizeF(112, 48), ButtonItem::Kind::Secondary, this);
-        group->setPos(kBoardLeft + i * 124, y);
+                                     QSizeF(kTileWidth, 48), ButtonItem::Kind::Secondary, this);
+        group->setPos(column(i), y);
         group->setObjectName(profile.groups[i].name.toUpper());
         group->setVisible(groupShown[i]->shown.isShown());
         connect(&groupShown[i]->shown, &Visibility::shownChanged, group,
                 [group](bool shown) { group->setVisible(shown); });
     }
-    addCaption(this, QRectF(kBoardLeft + 264, y - 18, 200, 16), QStringLiteral("RANDOM"));
+    addCaption(this, QRectF(column(2), y, kTileWidth - 8, 48), QStringLiteral("RANDOM"),
+               theme::kLabelSize, Qt::AlignRight | Qt::AlignVCenter);
+    const qreal pickWidth = (kBoardRight - column(3) - 3 * 8) / 4;
     for (int i = 0; i < profile.randomPicks.size(); ++i) {
         auto* pick = new ButtonItem(&board.random(i), QString::number(profile.randomPicks[i]),
-                                    QSizeF(84, 48), ButtonItem::Kind::Secondary, this);
-        pick->setPos(kBoardLeft + 264 + i * 96, y);
+                                    QSizeF(pickWidth, 48), ButtonItem::Kind::Secondary, this);
+        pick->setPos(column(3) + i * (pickWidth + 8), y);
         pick->setObjectName(QStringLiteral("random ") + QString::number(profile.randomPicks[i]));
     }
 
-    // The chips.
-    y = kTop + 370;
+    // The chips, a row centred on the board.
+    y = kContentTop + 360;
+    constexpr qreal kChip = 72;
+    constexpr qreal kChipPitch = 88;
+    const qreal chipsLeft =
+        kBoardLeft +
+        (kBoardRight - kBoardLeft - (profile.chipValues.size() - 1) * kChipPitch - kChip) / 2;
     for (int i = 0; i < profile.chipValues.size(); ++i) {
-        auto* chip = new ChipButtonItem(&board.chip(i), profile.chipValues[i], 80, this);
-        chip->setPos(kBoardLeft + i * 94, y);
+        auto* chip = new ChipButtonItem(&board.chip(i), profile.chipValues[i], kChip, this);
+        chip->setPos(chipsLeft + i * kChipPitch, y);
     }
 
-    // Commands.
-    y = kTop + 452;
-    commandButton(board.doubleCommand(), QStringLiteral("DOUBLE"), QRectF(kBoardLeft, y, 140, 48),
-                  ButtonItem::Kind::Secondary, this);
+    // Commands on the tile columns, Bet over the last two.
+    y = kContentTop + 440;
+    commandButton(board.doubleCommand(), QStringLiteral("DOUBLE"),
+                  QRectF(column(0), y, kTileWidth, 48), ButtonItem::Kind::Secondary, this);
     commandButton(board.clearCommand(), QStringLiteral("CLEAR"),
-                  QRectF(kBoardLeft + 152, y, 140, 48), ButtonItem::Kind::Secondary, this);
+                  QRectF(column(1), y, kTileWidth, 48), ButtonItem::Kind::Secondary, this);
     commandButton(board.repeatCommand(), QStringLiteral("REPEAT"),
-                  QRectF(kBoardLeft + 304, y, 140, 48), ButtonItem::Kind::Secondary, this);
+                  QRectF(column(2), y, kTileWidth, 48), ButtonItem::Kind::Secondary, this);
     commandButton(board.betCommand(), QStringLiteral("BET"),
-                  QRectF(kBoardLeft + 456, y, kBoardRight - kBoardLeft - 456, 48),
-                  ButtonItem::Kind::Main, this);
+                  QRectF(column(3), y, kBoardRight - column(3), 48), ButtonItem::Kind::Main, this);
 
-    // The info line and the toggles.
-    auto* info = new LabelItem(QRectF(kBoardLeft, kTop + 504, kBoardRight - kBoardLeft, 32),
+    // The info line, the claim box and the toggles.
+    auto* info = new LabelItem(QRectF(kBoardLeft, kContentTop + 496, kBoardRight - kBoardLeft, 24),
                                theme::uiFont(theme::kBodySize, QFont::DemiBold),
                                theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
     info->bind(&messages.infoLine);
     info->setColourByMeaning(true);
     info->setObjectName(QStringLiteral("infoLine"));
+    // The claim box: a scanned or typed ticket id, claimed with Enter or the button.
+    auto* claim = new ClaimBoxItem(claimBox, kBoardRight - kBoardLeft, this);
+    claim->setPos(kBoardLeft, kContentTop + 528);
+    claim->setObjectName(QStringLiteral("claimBox"));
     GameSettings& settings = round.settings();
     struct ToggleEntry {
         Toggle& toggle;
@@ -224,22 +205,22 @@ WheelScreenView::WheelScreenView(WheelGame& game, ClaimBox& claimBox, QGraphicsI
     const ToggleEntry toggles[] = {{settings.printButton(), QStringLiteral("Print")},
                                    {settings.autoClaimButton(), QStringLiteral("Auto-claim")},
                                    {settings.soundButton(), QStringLiteral("Mute")}};
-    qreal x = kBoardLeft;
-    for (const ToggleEntry& entry : toggles) {
-        auto* toggle = new ToggleItem(&entry.toggle, entry.label, QSizeF(176, 48), this);
-        toggle->setPos(x, kTop + 604);
-        toggle->setObjectName(entry.label);
-        x += 200;
+    constexpr qreal kToggleWidth = 200;
+    const qreal toggleGap = (kBoardRight - kBoardLeft - 3 * kToggleWidth) / 2;
+    for (int i = 0; i < 3; ++i) {
+        auto* toggle =
+            new ToggleItem(&toggles[i].toggle, toggles[i].label, QSizeF(kToggleWidth, 48), this);
+        toggle->setPos(kBoardLeft + i * (kToggleWidth + toggleGap), kContentBottom - 48);
+        toggle->setObjectName(toggles[i].label);
     }
 
-    // The claim box: a scanned or typed ticket id, claimed with Enter or the button.
-    auto* claim = new ClaimBoxItem(claimBox, kBoardRight - kBoardLeft, this);
-    claim->setPos(kBoardLeft, kTop + 540);
-    claim->setObjectName(QStringLiteral("claimBox"));
-
     // The strip of recent draws at the right edge.
-    addCaption(this, QRectF(1240, kTop + 4, 110, 16), QStringLiteral("LAST 10"));
-    new WheelHistoryStripItem(game.spin().history(), game.spin().animator(), kTop + 26, this);
+    addCaption(
+        this,
+        QRectF(kHistoryLeft, kContentTop, theme::kCanvasWidth - theme::kMargin - kHistoryLeft, 16),
+        QStringLiteral("LAST 10"));
+    new WheelHistoryStripItem(game.spin().history(), game.spin().animator(), kContentTop + 24, this,
+                              kHistoryLeft);
 
     // Pop-ups over everything.
     auto* low = new PanelItem(QRectF(0, 0, 440, 220), this);
@@ -261,18 +242,9 @@ WheelScreenView::WheelScreenView(WheelGame& game, ClaimBox& claimBox, QGraphicsI
     low->bind(&messages.lowBalancePopup);
 
     // The win over the wheel it came from, the rest of the screen dimmed behind it.
-    auto* dim = new QGraphicsRectItem(
-        QRectF(0, kTop, theme::kCanvasWidth, theme::kCanvasHeight - kTop), this);
-    dim->setPen(Qt::NoPen);
-    dim->setBrush(QColor(0, 0, 0, 150));
-    dim->setZValue(399);
-    dim->setAcceptedMouseButtons(Qt::NoButton);
-    dim->setVisible(round.winPopup().isShown());
-    connect(&round.winPopup(), &Visibility::shownChanged, this,
-            [dim](bool shown) { dim->setVisible(shown); });
-    auto* win =
-        new WheelWinPopupItem(round.winPopup(), round.winPopupAmount(), game.winShow(), this);
-    win->setPos(m_wheel->pos());
+    auto* win = new WheelWinPopupItem(
+        round.winPopup(), round.winPopupAmount(), game.winShow(),
+        {kWheelCentre, QRectF(0, kTop, theme::kCanvasWidth, theme::kCanvasHeight - kTop)}, this);
     win->setZValue(400);
 }
 
@@ -283,9 +255,12 @@ QRectF WheelScreenView::boundingRect() const {
 void WheelScreenView::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 void WheelScreenView::followClock() {
-    m_clock->setColor(m_game.round().clockColour() == GameRound::ClockColour::Red
-                          ? theme::closingRed()
-                          : theme::textPrimary());
+    GameRound& round = m_game.round();
+    const bool closing = round.clockColour() == GameRound::ClockColour::Red;
+    // The share of the round still to run, from where the model's mask stands.
+    const double run = (round.progressX() - kProgressStart) / kProgressRun;
+    m_clockPanel->show(1.0 - run, closing ? theme::closingRed() : theme::textPrimary(),
+                       closing ? theme::closingRed() : theme::gold());
 }
 
 }  // namespace velmora::wheel

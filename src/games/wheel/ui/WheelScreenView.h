@@ -7,6 +7,7 @@ namespace velmora {
 class ButtonItem;
 class ClaimBox;
 class LabelItem;
+class RoundClockItem;
 }  // namespace velmora
 
 namespace velmora::wheel {
@@ -29,6 +30,7 @@ public:
     WheelItem* wheel() const { return m_wheel; }
     WheelNumberItem* number(int n) const { return m_numbers.value(n); }
     LabelItem* clock() const { return m_clock; }
+    RoundClockItem* clockPanel() const { return m_clockPanel; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -40,6 +42,7 @@ private:
     WheelItem* m_wheel = nullptr;
     QList<WheelNumberItem*> m_numbers;
     LabelItem* m_clock = nullptr;
+    RoundClockItem* m_clockPanel = nullptr;
 };
 
 }  // namespace velmora::wheel

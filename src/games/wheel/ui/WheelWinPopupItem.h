@@ -1,32 +1,25 @@
 #pragma once
 
-#include <QGraphicsObject>
-
-namespace velmora {
-class TextValue;
-class Visibility;
-}  // namespace velmora
+#include "games/ui/RoundDisplays.h"
 
 namespace velmora::wheel {
 
 class WheelWinShow;
 
-// The win pop-up: "YOU WIN" with the amount and the turning coin, and for a bonus a shower of
-// coins over the screen. It follows the round's pop-up visibility and amount.
-class WheelWinPopupItem : public QGraphicsObject {
+// The wheel's win pop-up: the games' pop-up over the wheel, with the wheel's turning coin and, for
+// a bonus, a shower of coins over the screen.
+class WheelWinPopupItem : public WinPopupItem {
     Q_OBJECT
 public:
-    WheelWinPopupItem(Visibility& shown, TextValue& amount, WheelWinShow& show,
+    WheelWinPopupItem(Visibility& shown, TextValue& amount, WheelWinShow& show, const Look& look,
                       QGraphicsItem* parent = nullptr);
 
-    QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+protected:
+    double coinTurn() const override;
+    void paintOver(QPainter* painter) override;
+    QRectF overArea() const override;
 
 private:
-    void follow();
-
-    Visibility& m_shown;
-    TextValue& m_amount;
     WheelWinShow& m_show;
 };
 

@@ -1,0 +1,340 @@
+#include <QApplication>
+#include <QPainter>
+
+#include "GuiTestSupport.h"
+#include "ShellFixture.h"
+#include "app/ui/GameShellView.h"
+#include "app/ui/TerminalWindow.h"
+#include "engine/BettingBoard.h"
+#include "engine/GameRound.h"
+#include "games/ui/RoundDisplays.h"
+#include "games/wheel/ui/WheelBannerItem.h"
+#include "games/wheel/ui/WheelHistoryStripItem.h"
+#include "games/wheel/ui/WheelItem.h"
+#include "games/wheel/ui/WheelScreenView.h"
+#include "ui/ControlItem.h"
+#include "ui/LabelItem.h"
+#include "ui/PanelItem.h"
+#include "ui/Theme.h"
+#include "ui/TimeBarItem.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// The terminal's window over a shell on fakes, on a game screen with 60 s of its round run.
+struct GameFixture : ShellFixture {
+    std::unique_ptr<TerminalWindow> window;
+    Screen game;
+
+    explicit GameFixture(Screen shown) : game(shown) {
+        window = std::make_unique<TerminalWindow>(*shell, presentations(), Stage::Mode::Windowed);
+        window->stage().show();
+        toLobby();
+        toGame(game, 60);
+    }
+    Stage& stage() { return window->stage(); }
+    QGraphicsObject* gameView() {
+        auto* shellView = qobject_cast<GameShellView*>(window->currentView());
+        return shellView ? shellView->gameView() : nullptr;
+    }
+    template <typename T>
+    QList<T*> all() {
+        QList<T*> found;
+        collect(gameView(), found);
+        return found;
+    }
+    template <typename T>
+    static void collect(QGraphicsItem* item, QList<T*>& found) {
+        if (!item)
+            return;
+        if (auto* typed = qobject_cast<T*>(item->toGraphicsObject()))
+            found.append(typed);
+        const auto children = item->childItems();
+        for (QGraphicsItem* child : children)
+            collect(child, found);
+    }
+    GameRound& gameRound() { return round(game); }
+};
+
+// The item is painted where it stands: shown with every ancestor, and the topmost item at its
+// middle belongs to it (nothing covers it).
+bool isDrawn(Stage& stage, QGraphicsItem* item) {
+    if (!item || !item->isVisible())
+        return false;
+    const QPointF middle = item->mapToScene(item->boundingRect().center());
+    const QList<QGraphicsItem*> above = stage.scene()->items(middle);
+    for (QGraphicsItem* top : above) {
+        if (!top->isVisible() || top->opacity() == 0)
+            continue;
+        return top == item || item->isAncestorOf(top);
+    }
+    return false;
+}
+
+int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour, int tolerance = 40) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
+                    qAbs(pixel.blue() - colour.blue()) <
+                tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// A bar drawn alone on a transparent image, one pixel a unit.
+QImage paintAlone(TimeBarItem& bar) {
+    QImage image(bar.boundingRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    bar.paint(&painter, nullptr, nullptr);
+    return image;
+}
+
+bool onGrid(qreal v) {
+    return std::abs(v / theme::kGrid - std::round(v / theme::kGrid)) < 1e-6;
+}
+
+}  // namespace
+
+class TestGameDisplays : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyScreenDrawsTheSharedDisplays_data();
+    void everyScreenDrawsTheSharedDisplays();
+    void barTrackStaysWholeAtTheRoundsEnd_data();
+    void barTrackStaysWholeAtTheRoundsEnd();
+    void timeBarDrawsItsWholeTrackAtEveryShare_data();
+    void timeBarDrawsItsWholeTrackAtEveryShare();
+    void wheelScreenSitsOnTheGrid();
+};
+
+void TestGameDisplays::everyScreenDrawsTheSharedDisplays_data() {
+    QTest::addColumn<Screen>("game");
+    QTest::newRow("wheel") << Screen::WheelGame;
+}
+
+// Each game screen draws its round's money, clock and win through the one shared component, from
+// the round's own values, and the win pop-up over a dim of the game's scene.
+void TestGameDisplays::everyScreenDrawsTheSharedDisplays() {
+    QFETCH(Screen, game);
+    GameFixture f(game);
+    const QList<MoneyDisplayItem*> money = f.all<MoneyDisplayItem>();
+    const QList<RoundClockItem*> clocks = f.all<RoundClockItem>();
+    const QList<WinPopupItem*> popups = f.all<WinPopupItem>();
+    QCOMPARE(money.size(), 1);
+    QCOMPARE(clocks.size(), 1);
+    QCOMPARE(popups.size(), 1);
+    QApplication::processEvents();
+    QVERIFY(isDrawn(f.stage(), money.first()));
+    QVERIFY(isDrawn(f.stage(), clocks.first()));
+
+    // The money follows the board: a chip placed moves the balance and the total bet.
+    BettingBoard& board = f.board(game);
+    f.place(game, 1, 2);
+    QCOMPARE(money.first()->balance()->text(), board.balanceText().text());
+    QCOMPARE(money.first()->totalBet()->text(), board.totalBetText().text());
+    QCOMPARE(money.first()->totalWin()->text(), board.totalWinText().text());
+    QVERIFY(money.first()->totalBet()->text().startsWith(QStringLiteral("20")));
+    QVERIFY(money.first()->balance()->text().startsWith(QStringLiteral("880")));  // 900 less 20
+
+    // The clock and the bar follow the round's ticks.
+    RoundClockItem* clock = clocks.first();
+    const double before = clock->bar()->share();
+    f.fakes.scheduler.advance(5000);
+    QCOMPARE(clock->clock()->text(), f.gameRound().clockText().text());
+    QCOMPARE(clock->nextDraw()->text(), f.gameRound().nextDraw().text());
+    QVERIFY2(clock->bar()->share() < before, qPrintable(QString::number(clock->bar()->share())));
+    QVERIFY(clock->bar()->share() > 0);
+
+    // The win: over the game's scene, which is dimmed, under nothing.
+    WinPopupItem* popup = popups.first();
+    QVERIFY(!popup->isVisible());
+    f.gameRound().winPopupAmount().setText(QStringLiteral("150"));
+    f.gameRound().winPopup().show();
+    QTRY_COMPARE(popup->opacity(), 1.0);
+    QVERIFY(isDrawn(f.stage(), popup));
+    QCOMPARE(popup->amountText(), QStringLiteral("150"));
+    const QRectF dim = popup->mapRectToScene(popup->dimRect());
+    const QRectF scene = f.gameView()->mapRectToScene(f.gameView()->boundingRect());
+    QVERIFY2(dim.contains(scene), qPrintable(QStringLiteral("dim %1,%2 %3x%4")
+                                                 .arg(dim.x())
+                                                 .arg(dim.y())
+                                                 .arg(dim.width())
+                                                 .arg(dim.height())));
+    // The card is painted: gold edge and title over the dimmed scene.
+    const QImage image = grabStage(f.stage(), QStringLiteral("win-%1").arg(int(game)));
+    const QRect card = popup->mapRectToScene(WinPopupItem::cardRect()).toRect();
+    QVERIFY(pixelsNear(image, card, theme::gold()) > 1500);
+    // Outside the card the scene is darker than it was: the dim is drawn.
+    f.gameRound().winPopup().hide();
+    QTRY_VERIFY(!popup->isVisible());
+    const QImage undimmed = grabStage(f.stage(), QStringLiteral("nowin-%1").arg(int(game)));
+    const QRect probe = money.first()->mapRectToScene(money.first()->rect()).toRect();
+    qint64 dimmedLight = 0, plainLight = 0;
+    for (int y = probe.top(); y < probe.bottom(); y += 2) {
+        for (int x = probe.left(); x < probe.right(); x += 2) {
+            dimmedLight += qGray(image.pixel(x, y));
+            plainLight += qGray(undimmed.pixel(x, y));
+        }
+    }
+    QVERIFY2(dimmedLight * 10 < plainLight * 7,
+             qPrintable(QStringLiteral("%1 against %2").arg(dimmedLight).arg(plainLight)));
+}
+
+void TestGameDisplays::barTrackStaysWholeAtTheRoundsEnd_data() {
+    QTest::addColumn<Screen>("game");
+    QTest::newRow("wheel") << Screen::WheelGame;
+}
+
+// In the round's last second the bar shows next to nothing left to run, and its track still spans
+// its whole width.
+void TestGameDisplays::barTrackStaysWholeAtTheRoundsEnd() {
+    QFETCH(Screen, game);
+    GameFixture f(game);
+    RoundClockItem* clock = f.all<RoundClockItem>().value(0);
+    QVERIFY(clock);
+    TimeBarItem* bar = clock->bar();
+    const qreal width = bar->trackRect().width();
+    f.runTo(game, 1);
+    QCOMPARE(f.gameRound().timeRemaining(), 1);
+    QVERIFY2(bar->share() > 0 && bar->share() <= 1.0 / 60,
+             qPrintable(QString::number(bar->share())));
+    QCOMPARE(bar->trackRect().width(), width);
+    QVERIFY(bar->fillRect().width() <= width / 60);
+    const QImage image = grabStage(f.stage(), QStringLiteral("bar-at-0-%1").arg(int(game)));
+    const QRect track = bar->mapRectToScene(bar->trackRect()).toRect();
+    // Across the whole width of the middle row past the sliver: the track.
+    const QRect row(track.left() + 8, track.center().y(), track.width() - 11, 1);
+    QCOMPARE(pixelsNear(image, row, theme::backgroundDeep(), 24), row.width());
+    QVERIFY(pixelsNear(image, track, bar->fillColour()) < track.height() * 8);
+}
+
+void TestGameDisplays::timeBarDrawsItsWholeTrackAtEveryShare_data() {
+    QTest::addColumn<TimeBarItem::Shape>("shape");
+    QTest::addColumn<double>("share");
+    QTest::newRow("bar, none left") << TimeBarItem::Shape::Bar << 0.0;
+    QTest::newRow("bar, a sliver") << TimeBarItem::Shape::Bar << 0.01;
+    QTest::newRow("bar, half") << TimeBarItem::Shape::Bar << 0.5;
+    QTest::newRow("bar, whole") << TimeBarItem::Shape::Bar << 1.0;
+    QTest::newRow("ring, none left") << TimeBarItem::Shape::Ring << 0.0;
+    QTest::newRow("ring, a sliver") << TimeBarItem::Shape::Ring << 0.01;
+    QTest::newRow("ring, half") << TimeBarItem::Shape::Ring << 0.5;
+}
+
+// The track is painted whole at every share, and the fill never reaches past its share: a small
+// share is a sliver at the track's start, not a round dot.
+void TestGameDisplays::timeBarDrawsItsWholeTrackAtEveryShare() {
+    QFETCH(TimeBarItem::Shape, shape);
+    QFETCH(double, share);
+    const QSizeF size = shape == TimeBarItem::Shape::Bar ? QSizeF(400, 16) : QSizeF(120, 120);
+    TimeBarItem bar(size, shape);
+    bar.setFillColour(theme::gold());
+    bar.setShare(share);
+    const QImage image = paintAlone(bar);
+    const auto painted = [&](int x, int y) { return qAlpha(image.pixel(x, y)) > 0; };
+    const int w = image.width(), h = image.height();
+    if (shape == TimeBarItem::Shape::Bar) {
+        // Both ends and the middle of the track, whatever the share.
+        QVERIFY(painted(2, h / 2) && painted(w / 2, h / 2) && painted(w - 3, h / 2));
+        int goldRight = -1, goldTop = h, goldBottom = -1;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (pixelsNear(image, QRect(x, y, 1, 1), theme::gold(), 60) &&
+                    qAlpha(image.pixel(x, y)) > 200) {
+                    goldRight = std::max(goldRight, x);
+                    goldTop = std::min(goldTop, y);
+                    goldBottom = std::max(goldBottom, y);
+                }
+            }
+        }
+        QVERIFY2(goldRight <= std::ceil(w * share) + 1, qPrintable(QString::number(goldRight)));
+        if (share >= 0.5) {
+            // Filled the track's height inside its border.
+            QVERIFY(goldTop <= 3 && goldBottom >= h - 4);
+            QVERIFY(goldRight >= w * share - 4);
+        }
+    } else {
+        // The ring's top, right, bottom and left.
+        const int m = int(TimeBarItem::kRingWidth / 2) + 1;
+        QVERIFY(painted(w / 2, m) && painted(w - m - 1, h / 2) && painted(w / 2, h - m - 1) &&
+                painted(m, h / 2));
+        // Clockwise from the top: at half, the right side is gold and the left is not.
+        const bool rightGold =
+            pixelsNear(image, QRect(w - m - 1, h / 2 - 2, 1, 4), theme::gold(), 60) > 0;
+        const bool leftGold = pixelsNear(image, QRect(m, h / 2 - 2, 1, 4), theme::gold(), 60) > 0;
+        QCOMPARE(rightGold, share >= 0.5);
+        QVERIFY(!leftGold);
+    }
+}
+
+// The wheel screen's layout on the 8-unit grid: every part starts on the grid, ends on it or on
+// the margin, and lies inside the 24-unit margins below the header.
+void TestGameDisplays::wheelScreenSitsOnTheGrid() {
+    GameFixture f(Screen::WheelGame);
+    QGraphicsObject* view = f.gameView();
+    QVERIFY(qobject_cast<wheel::WheelScreenView*>(view));
+    const QRectF area(theme::kMargin, 96 + theme::kGrid, theme::kCanvasWidth - 2 * theme::kMargin,
+                      theme::kCanvasHeight - 96 - theme::kGrid - theme::kMargin);
+    qreal right = 0, bottom = 0;
+    int checked = 0;
+    const auto children = view->childItems();
+    for (QGraphicsItem* child : children) {
+        if (child->zValue() >= 300)
+            continue;  // pop-ups, centred over the canvas
+        QGraphicsObject* object = child->toGraphicsObject();
+        QRectF rect;
+        QString name = object ? object->objectName() : QString();
+        if (auto* control = qobject_cast<ControlItem*>(object))
+            rect = control->mapRectToScene(control->visualRect());
+        else if (auto* label = qobject_cast<LabelItem*>(object))
+            rect = label->mapRectToScene(label->rect());
+        else if (auto* panel = qobject_cast<PanelItem*>(object))
+            rect = panel->mapRectToScene(panel->rect());
+        else if (auto* strip = qobject_cast<wheel::WheelHistoryStripItem*>(object))
+            rect = QRectF(strip->pos(), QSizeF(wheel::WheelHistoryStripItem::kBoxWidth,
+                                               10 * wheel::WheelHistoryStripItem::kBoxHeight +
+                                                   9 * wheel::WheelHistoryStripItem::kBoxGap));
+        else if (auto* wheelItem = qobject_cast<wheel::WheelItem*>(object)) {
+            // The disc with its pointer: placed by its centre, inside the margins.
+            const QRectF disc = wheelItem->mapRectToScene(
+                QRectF(-wheel::WheelItem::kDiameter / 2, -wheel::WheelItem::kDiameter / 2 - 22,
+                       wheel::WheelItem::kDiameter, wheel::WheelItem::kDiameter + 22));
+            QVERIFY2(area.contains(disc), "wheel outside the margins");
+            continue;
+        } else if (object)
+            // Where it rests: an entrance may move it for a moment by its transform.
+            rect = object->boundingRect().translated(view->mapToScene(object->pos()));
+        else
+            continue;
+        if (!child->isVisible() && rect.isEmpty())
+            continue;
+        const QString where =
+            QStringLiteral("%1 at %2,%3 %4x%5")
+                .arg(name.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : name)
+                .arg(rect.x())
+                .arg(rect.y())
+                .arg(rect.width())
+                .arg(rect.height());
+        QVERIFY2(onGrid(rect.left()) && onGrid(rect.top()), qPrintable(where));
+        QVERIFY2(onGrid(rect.right()) || rect.right() == area.right(), qPrintable(where));
+        QVERIFY2(onGrid(rect.bottom()), qPrintable(where));
+        QVERIFY2(area.contains(rect), qPrintable(where));
+        right = std::max(right, rect.right());
+        bottom = std::max(bottom, rect.bottom());
+        ++checked;
+    }
+    QVERIFY(checked > 30);
+    // The layout reaches the margins at the right and at the bottom.
+    QCOMPARE(right, area.right());
+    QCOMPARE(bottom, area.bottom());
+}
+
+VELMORA_GUI_TEST_MAIN(TestGameDisplays)
+#include "tst_gamedisplays.moc"
