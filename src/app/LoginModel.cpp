@@ -73,6 +73,8 @@ void LoginModel::read_logindetails_fn() {
                     blankLegacy();
                 return;
             }
+            if (result == SecretStore::Result::Unavailable)
+                tellPasswordNotRemembered(visit, hasLegacy);
             if (!hasLegacy)
                 return;
             useRememberedPassword(visit, legacyPassword);
@@ -90,6 +92,20 @@ void LoginModel::read_logindetails_fn() {
                                                      blankLegacy();
                                              });
         });
+}
+
+void LoginModel::tellPasswordNotRemembered(VisitId visit, bool passwordComing) {
+    if (!m_shell.isCurrent(visit) || m_waiting)
+        return;
+    // The toggle does not promise what the terminal cannot keep: with no password to fill in,
+    // it comes back off (switched on again, it still remembers the user name).
+    if (!passwordComing && m_password.text().isEmpty())
+        m_remember.setOn(false);
+    // Said on the screen once, and never over a message of its own.
+    if (!m_toldPasswordNotRemembered && m_message.text().isEmpty()) {
+        m_message.setText(kPasswordNotRemembered, MessageTone::Warning);
+        m_toldPasswordNotRemembered = true;
+    }
 }
 
 void LoginModel::useRememberedPassword(VisitId visit, const QString& password) {

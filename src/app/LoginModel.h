@@ -62,6 +62,9 @@ public:
     static inline const QString kNetworkError = QStringLiteral("Network Error!!!");
     // A reply that is not JSON (or lacks what an accepted login needs).
     static inline const QString kReplyError = QStringLiteral("Error!!!!");
+    // No protected storage (keyring) on this machine for the remembered password.
+    static inline const QString kPasswordNotRemembered =
+        QStringLiteral("The password cannot be remembered on this terminal");
 
     void setUp(VisitId visit) override;
 
@@ -79,10 +82,13 @@ private:
     void rememberLogin(const Attempt& attempt);
     void forgetLogin();
     void useRememberedPassword(VisitId visit, const QString& password);
+    // passwordComing: a password kept the old way fills the field this once.
+    void tellPasswordNotRemembered(VisitId visit, bool passwordComing);
 
     Shell& m_shell;
     VisitId m_visit = 0;
     bool m_waiting = false;  // a login request is out
+    bool m_toldPasswordNotRemembered = false;
     TextValue m_userName;
     TextValue m_password;
     TextValue m_message;

@@ -68,6 +68,27 @@ bool mayBeLong(SoundRole role) {
            role == SoundRole::Gallop;
 }
 
+// The loading and playing tests run as on a machine with audio, whatever this one has.
+bool anOutput() {
+    return true;
+}
+
+// Every message logged while it lives, Qt's own included.
+class LogCapture {
+public:
+    LogCapture() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines << text; });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
 }  // namespace
 
 class TestSoundBoard : public QObject {
@@ -129,7 +150,7 @@ private Q_SLOTS:
     }
 
     void loadCreatesOnlyTheRolesAskedFor() {
-        QtSoundBoard board(m_folder);
+        QtSoundBoard board(m_folder, anOutput);
         QVERIFY(!board.isLoaded(SoundRole::LobbyMusic));
         board.load(loginSoundRoles());
         for (const SoundRole role : loginSoundRoles())
@@ -157,7 +178,7 @@ private Q_SLOTS:
     void repeatsBecomeLoopCounts() {
         QFETCH(int, repeats);
         QFETCH(int, loops);
-        QtSoundBoard board(m_folder);
+        QtSoundBoard board(m_folder, anOutput);
         board.load({SoundRole::Gallop});
         board.play(SoundRole::Gallop, repeats);
         QCOMPARE(board.effect(SoundRole::Gallop)->loopCount(), loops);
@@ -167,7 +188,7 @@ private Q_SLOTS:
 
     // Offscreen test machines have no audio device: nothing may crash or hang.
     void playAndStopAllWithoutAudioDevice() {
-        QtSoundBoard board(m_folder);
+        QtSoundBoard board(m_folder, anOutput);
         board.load(allRoles());
         QElapsedTimer timer;
         timer.start();
@@ -185,7 +206,7 @@ private Q_SLOTS:
     }
 
     void mutedBoardStartsNothing() {
-        QtSoundBoard board(m_folder);
+        QtSoundBoard board(m_folder, anOutput);
         board.load(allRoles());
         bool muted = true;
         board.setMuteSource([&] { return muted; });
@@ -199,16 +220,60 @@ private Q_SLOTS:
     }
 
     void playBeforeLoadLoadsThatRole() {
-        QtSoundBoard board(m_folder);
+        QtSoundBoard board(m_folder, anOutput);
         board.play(SoundRole::Camera);
         QVERIFY(board.isLoaded(SoundRole::Camera));
         QCOMPARE(board.playsStarted(), 1);
         QVERIFY(!board.isLoaded(SoundRole::Gallop));
     }
 
+    // One line says there is no sound, however many sounds are loaded and played; no effect is
+    // made to find the missing device again and again.
+    void withoutAudioOutputOneLineSaysSo_data() {
+        QTest::addColumn<bool>("thisMachine");
+        QTest::newRow("no output") << false;
+        QTest::newRow("this machine's own check") << true;
+    }
+    void withoutAudioOutputOneLineSaysSo() {
+        QFETCH(bool, thisMachine);
+        if (thisMachine && systemHasAudioOutput())
+            QSKIP("this machine has an audio output");
+        int asked = 0;
+        std::function<bool()> check = [&asked] {
+            ++asked;
+            return false;
+        };
+        if (thisMachine)
+            check = [&asked] {
+                ++asked;
+                return systemHasAudioOutput();
+            };
+        QStringList lines;
+        {
+            LogCapture capture;
+            QtSoundBoard board(m_folder, check);
+            board.load(loginSoundRoles());
+            board.load(horseRaceSoundRoles());
+            for (const SoundRole role : allRoles())
+                board.play(role);
+            board.play(SoundRole::LobbyMusic, 0);
+            QTest::qWait(50);
+            board.stopAll();
+            for (const SoundRole role : allRoles())
+                QVERIFY(!board.isLoaded(role));
+            QCOMPARE(board.playsStarted(), 0);
+            lines = capture.lines();
+        }
+        QCOMPARE(asked, 1);
+        // The multimedia backend may say once that it found no sound server; the rest is ours.
+        lines.removeIf([](const QString& line) { return line.startsWith(u"PulseAudioService"); });
+        QCOMPARE(lines,
+                 QStringList{QStringLiteral("no audio device: the terminal plays no sounds")});
+    }
+
     void missingFilesAreSilentNotFatal() {
         QTemporaryDir empty;
-        QtSoundBoard board(empty.path());
+        QtSoundBoard board(empty.path(), anOutput);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no sound file")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no sound file")));
         board.load({SoundRole::Coin, SoundRole::Tick});

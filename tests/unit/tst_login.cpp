@@ -105,6 +105,8 @@ private slots:
     void legacyClearPasswordMovedAndBlanked();
     void legacyClearPasswordBlankedWithoutSecretStore();
     void unavailableSecretStoreRemembersUserOnly();
+    void noProtectedStorageSaidOnStart_data();
+    void noProtectedStorageSaidOnStart();
     void updateLinkOpensNamedBuild();
     void startUpOrder();
     void loginScreenEntryResetsTerminalState();
@@ -438,10 +440,60 @@ void TestLogin::unavailableSecretStoreRemembersUserOnly() {
              qPrintable(log.lines().join(u'\n')));
     QVERIFY(!log.contains(kPassword));
 
+    // Back at Login: the name is there, the toggle off (no password came with it), and the
+    // screen says why, once in the run.
     f.shell->enterScreen(Screen::Login);
     QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
-    QVERIFY(f.login().remember().isOn());
+    QVERIFY(!f.login().remember().isOn());
     QVERIFY(f.login().password().text().isEmpty());
+    QCOMPARE(f.login().message().text(), LoginModel::kPasswordNotRemembered);
+    QCOMPARE(f.login().message().tone(), MessageTone::Warning);
+
+    f.pressLogin(QStringLiteral("shop7"), kPassword, true);
+    f.fakes.transport.reply(-1, acceptedLogin());
+    f.shell->enterScreen(Screen::Login);
+    QVERIFY(!f.login().remember().isOn());
+    QVERIFY(f.login().message().text().isEmpty());
+}
+
+void TestLogin::noProtectedStorageSaidOnStart_data() {
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<QString>("legacyPassword");
+    QTest::addColumn<QString>("typedFirst");  // typed before the store answers
+    QTest::addColumn<bool>("rememberOn");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("no store") << false << QString() << QString() << false << QString() << true;
+    QTest::newRow("no store, an old clear password")
+        << false << QStringLiteral("old") << QString() << true << QStringLiteral("old") << true;
+    QTest::newRow("no store, typed while asking")
+        << false << QString() << QStringLiteral("typed") << true << QStringLiteral("typed") << true;
+    QTest::newRow("store holds it") << true << QString() << QString() << true << kPassword << false;
+}
+
+void TestLogin::noProtectedStorageSaidOnStart() {
+    QFETCH(bool, available);
+    QFETCH(QString, legacyPassword);
+    QFETCH(QString, typedFirst);
+    QFETCH(bool, rememberOn);
+    QFETCH(QString, password);
+    QFETCH(bool, told);
+    ShellFixture f;
+    f.fakes.secrets.setAvailable(available);
+    f.fakes.secrets.setDeferred(true);
+    if (available)
+        f.fakes.secrets.put(kRecord, kPassword);
+    f.fakes.records.write(kRecord, legacyPassword.isEmpty()
+                                       ? rememberedRecord(QStringLiteral("shop7"))
+                                       : rememberedRecord(QStringLiteral("shop7"), legacyPassword));
+    f.start();
+    if (!typedFirst.isEmpty())
+        f.login().password().setText(typedFirst);
+    f.fakes.secrets.flush();
+    QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
+    QCOMPARE(f.login().remember().isOn(), rememberOn);
+    QCOMPARE(f.login().password().text(), password);
+    QCOMPARE(f.login().message().text(), told ? LoginModel::kPasswordNotRemembered : QString());
 }
 
 void TestLogin::updateLinkOpensNamedBuild() {

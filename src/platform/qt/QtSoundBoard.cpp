@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -66,10 +68,24 @@ QString defaultSoundFolder() {
                            QLatin1StringView("/../share/velmora/sounds"));
 }
 
-QtSoundBoard::QtSoundBoard(QString folder, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)) {}
+bool systemHasAudioOutput() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+QtSoundBoard::QtSoundBoard(QString folder, std::function<bool()> hasAudioOutput, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_hasAudioOutput(std::move(hasAudioOutput)) {}
 
 QtSoundBoard::~QtSoundBoard() = default;
+
+bool QtSoundBoard::canPlay() {
+    if (!m_canPlay) {
+        m_canPlay = !m_hasAudioOutput || m_hasAudioOutput();
+        // Said once here, rather than by every effect that would find no device.
+        if (!*m_canPlay)
+            qCInfo(lcSound) << "no audio device: the terminal plays no sounds";
+    }
+    return *m_canPlay;
+}
 
 void QtSoundBoard::load(const QList<SoundRole>& roles) {
     for (const SoundRole role : roles)
@@ -79,6 +95,8 @@ void QtSoundBoard::load(const QList<SoundRole>& roles) {
 QSoundEffect* QtSoundBoard::loadOne(SoundRole role) {
     if (QSoundEffect* existing = m_effects.value(role))
         return existing;
+    if (!canPlay())
+        return nullptr;
     const QString path = QDir(m_folder).filePath(soundFileName(role) + QLatin1StringView(".wav"));
     if (!QFileInfo::exists(path)) {
         qCWarning(lcSound) << "no sound file for" << soundFileName(role) << "at" << path;
@@ -91,6 +109,8 @@ QSoundEffect* QtSoundBoard::loadOne(SoundRole role) {
 }
 
 void QtSoundBoard::playSound(SoundRole role, int repeats) {
+    if (!canPlay())
+        return;
     QSoundEffect* effect = m_effects.value(role);
     if (!effect) {
         // Played before its screen loaded it: load now rather than stay silent.

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "platform/SoundBoard.h"
 
@@ -19,12 +21,18 @@ QString soundFileName(SoundRole role);
 // executable's folder.
 QString defaultSoundFolder();
 
-// One QSoundEffect per role, created by load() so decoding stays off the start path. Without an
-// audio device effects neither play nor fail loudly; nothing here waits for a sound to end.
+// Whether the machine has an audio output to play on (asks the multimedia backend).
+bool systemHasAudioOutput();
+
+// One QSoundEffect per role, created by load() so decoding stays off the start path. Whether
+// there is an audio output is asked once, at the first load or play; without one no effect is
+// made, nothing plays, and one log line says so. Nothing here waits for a sound to end.
 class QtSoundBoard final : public QObject, public SoundBoard {
     Q_OBJECT
 public:
-    explicit QtSoundBoard(QString folder, QObject* parent = nullptr);
+    explicit QtSoundBoard(QString folder,
+                          std::function<bool()> hasAudioOutput = systemHasAudioOutput,
+                          QObject* parent = nullptr);
     ~QtSoundBoard() override;
 
     void load(const QList<SoundRole>& roles) override;
@@ -42,8 +50,11 @@ protected:
 
 private:
     QSoundEffect* loadOne(SoundRole role);
+    bool canPlay();
 
     QString m_folder;
+    std::function<bool()> m_hasAudioOutput;
+    std::optional<bool> m_canPlay;  // asked once
     QHash<SoundRole, QSoundEffect*> m_effects;
     int m_playsStarted = 0;
 };
