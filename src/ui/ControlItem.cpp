@@ -10,17 +10,46 @@
 #include "ui/Theme.h"
 
 namespace velmora {
+namespace {
+
+std::chrono::milliseconds s_longPress = ControlItem::kLongPress;
+
+}  // namespace
 
 ControlItem::ControlItem(Action* action, const QSizeF& size, QGraphicsItem* parent)
-    : QGraphicsObject(parent), m_action(action), m_size(size) {
+    : QGraphicsObject(parent),
+      m_action(action),
+      m_size(size),
+      m_disarmedOpacity(theme::kDisabledOpacity) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(false);  // touches arrive as synthesised left presses
     if (m_action) {
         connect(m_action, &Action::armedChanged, this, &ControlItem::showArmed);
-        setOpacity(m_action->isArmed() ? 1.0 : theme::kDisabledOpacity);
+        setOpacity(m_action->isArmed() ? 1.0 : m_disarmedOpacity);
     } else {
-        setOpacity(theme::kDisabledOpacity);
+        setOpacity(m_disarmedOpacity);
     }
+    m_hold.setSingleShot(true);
+    connect(&m_hold, &QTimer::timeout, this, &ControlItem::longPressed);
+}
+
+std::chrono::milliseconds ControlItem::longPressDuration() {
+    return s_longPress;
+}
+
+void ControlItem::setLongPressDuration(std::chrono::milliseconds duration) {
+    s_longPress = duration;
+}
+
+void ControlItem::setSecondAction(Action* action) {
+    m_second = action;
+    setAcceptedMouseButtons(action ? Qt::LeftButton | Qt::RightButton : Qt::LeftButton);
+}
+
+void ControlItem::setDisarmedOpacity(qreal opacity) {
+    m_disarmedOpacity = opacity;
+    if (!isArmed())
+        setOpacity(opacity);
 }
 
 bool ControlItem::isArmed() const {
@@ -67,7 +96,7 @@ bool ControlItem::isOnScreen() const {
 void ControlItem::showArmed(bool armed) {
     if (!armed)
         setPressed(false);
-    const qreal target = armed ? 1.0 : theme::kDisabledOpacity;
+    const qreal target = armed ? 1.0 : m_disarmedOpacity;
     if (m_fade)
         m_fade->stop();  // deletes itself
     if (!isOnScreen()) {
@@ -84,13 +113,28 @@ void ControlItem::showArmed(bool armed) {
 }
 
 void ControlItem::setPressed(bool pressed) {
+    if (!pressed)
+        m_hold.stop();  // a press that ends or leaves the control is no long press
     if (pressed != m_pressed) {
         m_pressed = pressed;
         update();
     }
 }
 
+void ControlItem::setRightDown(bool down) {
+    if (down != m_rightDown) {
+        m_rightDown = down;
+        update();
+    }
+}
+
 void ControlItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (event->button() == Qt::RightButton && m_second) {
+        event->accept();
+        setRightDown(m_second->isArmed());
+        runSecond();  // on the press itself, as a right press means
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -98,23 +142,54 @@ void ControlItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     // Accept even while disarmed, so a press on a resting control does not fall through to
     // whatever lies beneath it.
     event->accept();
+    m_heldLong = false;
     setPressed(isArmed());
+    if (m_pressed && m_second)
+        m_hold.start(s_longPress);
 }
 
 void ControlItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
-    setPressed(isArmed() && hitRect().contains(event->pos()));
+    if (m_heldLong || m_rightDown)
+        return;  // this press is spent
+    const bool inside = hitRect().contains(event->pos());
+    if (!inside)
+        m_hold.stop();  // dragging off cancels the long press for good
+    setPressed(isArmed() && inside);
 }
 
 void ControlItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        setRightDown(false);
+        return;
+    }
     const bool inside = hitRect().contains(event->pos());
     const bool wasPressed = m_pressed;
+    const bool heldLong = m_heldLong;
+    m_heldLong = false;
     setPressed(false);
-    if (event->button() == Qt::LeftButton && inside && wasPressed && m_action) {
+    if (event->button() == Qt::LeftButton && inside && wasPressed && !heldLong && m_action) {
         QPointer<ControlItem> self(this);
         m_action->press();  // may replace the whole screen, this item included
         if (self)
             emit pressed();
     }
+}
+
+void ControlItem::longPressed() {
+    if (!m_pressed)
+        return;
+    m_heldLong = true;
+    setPressed(false);
+    runSecond();
+}
+
+void ControlItem::runSecond() {
+    if (!m_second || !m_second->isArmed())
+        return;
+    QPointer<ControlItem> self(this);
+    m_second->press();  // may replace the whole screen, this item included
+    if (self)
+        emit secondPressed();
 }
 
 void ControlItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
@@ -127,8 +202,11 @@ void ControlItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
 }
 
 bool ControlItem::sceneEvent(QEvent* event) {
-    if (event->type() == QEvent::UngrabMouse)
-        setPressed(false);  // e.g. a popup took the mouse while this control was held
+    if (event->type() == QEvent::UngrabMouse) {
+        // e.g. a popup took the mouse while this control was held
+        setPressed(false);
+        setRightDown(false);
+    }
     return QGraphicsObject::sceneEvent(event);
 }
 

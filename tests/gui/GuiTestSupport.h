@@ -13,12 +13,14 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextItem>
 #include <climits>
 #include <cmath>
 
+#include "ui/ControlItem.h"
 #include "ui/Stage.h"
 
 namespace velmora::test {
@@ -195,15 +197,30 @@ inline QStringList textsBelow(QGraphicsScene& scene, const QRectF& rect, qreal s
     return small;
 }
 
+// The view tests hold a long press for this long, not the terminal's 600 ms.
+inline constexpr std::chrono::milliseconds kTestLongPress{40};
+
+// Holds a left press on the control until its long press has run, then lets go.
+inline void longPressOn(Stage& stage, ControlItem* control) {
+    QVERIFY(control);
+    QSignalSpy ran(control, &ControlItem::secondPressed);
+    const QPoint at = viewPointOf(stage, control);
+    QTest::mousePress(stage.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_COMPARE(ran.count(), 1);
+    QTest::mouseRelease(stage.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 }  // namespace velmora::test
 
-// QTEST_MAIN with the terminal's screen in place before the application starts.
-#define VELMORA_GUI_TEST_MAIN(TestClass)         \
-    int main(int argc, char** argv) {            \
-        velmora::test::useTerminalScreen();      \
-        QApplication app(argc, argv);            \
-        app.setAttribute(Qt::AA_Use96Dpi, true); \
-        TestClass test;                          \
-        QTEST_SET_MAIN_SOURCE_PATH               \
-        return QTest::qExec(&test, argc, argv);  \
+// QTEST_MAIN with the terminal's screen in place before the application starts, and long presses
+// shortened to kTestLongPress.
+#define VELMORA_GUI_TEST_MAIN(TestClass)                                           \
+    int main(int argc, char** argv) {                                              \
+        velmora::test::useTerminalScreen();                                        \
+        QApplication app(argc, argv);                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
+        velmora::ControlItem::setLongPressDuration(velmora::test::kTestLongPress); \
+        TestClass test;                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                 \
+        return QTest::qExec(&test, argc, argv);                                    \
     }

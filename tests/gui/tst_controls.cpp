@@ -44,6 +44,8 @@ class TestControls : public QObject {
 private slots:
     void buttonPressReachesItsAction_data();
     void buttonPressReachesItsAction();
+    void secondActionByRightOrLongPress_data();
+    void secondActionByRightOrLongPress();
     void disarmedButtonShowsItDoesNotAnswer();
     void controlNobodySawTakesItsLookAtOnce_data();
     void controlNobodySawTakesItsLookAtOnce();
@@ -93,6 +95,87 @@ void TestControls::buttonPressReachesItsAction() {
     }
     QCOMPARE(runs, expectedRuns);
     QVERIFY(!item->isPressed());
+}
+
+void TestControls::secondActionByRightOrLongPress_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<int>("firstRuns");
+    QTest::addColumn<int>("secondRuns");
+    QTest::newRow("click") << "click" << true << 1 << 0;
+    QTest::newRow("right press") << "right" << true << 0 << 1;
+    QTest::newRow("two quick right presses") << "right twice" << true << 0 << 2;
+    QTest::newRow("long press") << "hold" << true << 0 << 1;
+    QTest::newRow("long press dragged off") << "hold off" << true << 0 << 0;
+    QTest::newRow("dragged off and back, let go") << "off and back" << true << 1 << 0;
+    QTest::newRow("right press, disarmed") << "right" << false << 0 << 0;
+    QTest::newRow("long press, disarmed") << "hold" << false << 0 << 0;
+}
+
+void TestControls::secondActionByRightOrLongPress() {
+    QFETCH(QString, gesture);
+    QFETCH(bool, armed);
+    QFETCH(int, firstRuns);
+    QFETCH(int, secondRuns);
+
+    StageFixture f;
+    Action place;
+    Action remove;
+    int placed = 0;
+    int removed = 0;
+    place.arm([&placed] { ++placed; });
+    remove.arm([&removed] { ++removed; });
+    if (!armed) {
+        place.disarm();
+        remove.disarm();
+    }
+    auto* item =
+        f.place(new ButtonItem(&place, QStringLiteral("7"), QSizeF(96, 96)), QPointF(400, 300));
+    item->setSecondAction(&remove);
+    QWidget* viewport = f.stage.viewport();
+    const QPoint centre = viewPointOf(f.stage, item);
+    const QPoint away(20, 20);
+    const auto moveTo = [viewport](QPoint to) {
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+    // Long enough for a long press to have run, had it not been cancelled.
+    const int beyondHold = int(3 * ControlItem::longPressDuration().count());
+
+    if (gesture == QLatin1String("click")) {
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, centre);
+    } else if (gesture.startsWith(QLatin1String("right"))) {
+        const int presses = gesture == QLatin1String("right twice") ? 2 : 1;
+        for (int i = 0; i < presses; ++i) {
+            QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, centre);
+            QCOMPARE(removed, armed ? i + 1 : 0);  // on the press, not on the release
+            QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, centre);
+        }
+    } else if (gesture == QLatin1String("hold")) {
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre);
+        if (secondRuns > 0) {
+            QTRY_COMPARE(removed, secondRuns);
+            QVERIFY(!item->isPressed());  // the held press no longer looks pressed
+        } else {
+            QTest::qWait(beyondHold);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centre);
+    } else {
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre);
+        moveTo(away);
+        QVERIFY(!item->isPressed());
+        QTest::qWait(beyondHold);
+        const bool back = gesture == QLatin1String("off and back");
+        if (back)
+            moveTo(centre);
+        QTest::qWait(beyondHold);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, back ? centre : away);
+    }
+    QCOMPARE(placed, firstRuns);
+    QCOMPARE(removed, secondRuns);
+    QVERIFY(!item->isPressed());
+    QVERIFY(!item->isRightDown());
 }
 
 void TestControls::disarmedButtonShowsItDoesNotAnswer() {

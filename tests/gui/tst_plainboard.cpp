@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "GuiTestSupport.h"
+#include "LogCapture.h"
 #include "ShellFixture.h"
 #include "app/ui/GameShellView.h"
 #include "app/ui/TerminalWindow.h"
@@ -27,25 +28,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-// Warnings printed while it lives; a view that paints or binds wrongly tends to print one.
-class WarningCapture {
-public:
-    WarningCapture() {
-        s_warnings.clear();
-        m_previous = qInstallMessageHandler(&WarningCapture::handle);
-    }
-    ~WarningCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList& warnings() const { return s_warnings; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_warnings.append(message);
-    }
-    static inline QStringList s_warnings;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // A game screen of the terminal's window over a shell on fakes, betting open.
 struct BoardFixture : ShellFixture {
@@ -84,13 +66,6 @@ struct BoardFixture : ShellFixture {
         QVERIFY(target);
         QVERIFY(target->isVisible());
         clickOn(stage(), target, button);
-    }
-    // Held down for the given time before letting go.
-    void hold(QGraphicsItem* target, int ms) {
-        const QPoint at = viewPointOf(stage(), target);
-        QTest::mousePress(stage().viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::qWait(ms);
-        QTest::mouseRelease(stage().viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 };
 
@@ -273,16 +248,19 @@ void TestPlainBoard::rightAndLongPressRemove() {
     QCOMPARE(f.stake(3), whole(110));
 
     // A long press takes the last chip off and its release places nothing.
-    f.hold(tile, BoardButtonItem::kLongPressMs + 250);
+    longPressOn(f.stage(), tile);
     QCOMPARE(f.stake(3), whole(60));
     QVERIFY(!tile->isPressed());
-    // A right press takes the one before.
-    f.click(tile, Qt::RightButton);
+    // A right press takes the one before, on the press itself.
+    const QPoint at = viewPointOf(f.stage(), tile);
+    QTest::mousePress(f.stage().viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(f.stake(3), whole(10));
+    QTest::mouseRelease(f.stage().viewport(), Qt::RightButton, Qt::NoModifier, at);
     QCOMPARE(f.stake(3), whole(10));
     // Another long press empties it; one more on the empty tile does nothing at all.
-    f.hold(tile, BoardButtonItem::kLongPressMs + 250);
+    longPressOn(f.stage(), tile);
     QCOMPARE(f.stake(3), Points());
-    f.hold(tile, BoardButtonItem::kLongPressMs + 250);
+    longPressOn(f.stage(), tile);
     QCOMPARE(f.board().stakes(), Points());
     QCOMPARE(tile->stakeText(), QString());
 }
@@ -291,7 +269,7 @@ void TestPlainBoard::shortPressOrDragAwayDoNotRemove() {
     BoardFixture f(Screen::HorseRaceGame);
     PositionItem* tile = f.view()->positionItem(0);
     // A press shorter than the long press places, as a click does.
-    f.hold(tile, 100);
+    f.click(tile);
     QCOMPARE(f.stake(0), whole(10));
     // Held long but moved off the tile first: neither placed nor removed.
     const QPoint at = viewPointOf(f.stage(), tile);
@@ -300,7 +278,7 @@ void TestPlainBoard::shortPressOrDragAwayDoNotRemove() {
     QMouseEvent move(QEvent::MouseMove, away, f.stage().viewport()->mapToGlobal(away), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.stage().viewport(), &move);
-    QTest::qWait(BoardButtonItem::kLongPressMs + 250);
+    QTest::qWait(int(3 * ControlItem::longPressDuration().count()));
     QTest::mouseRelease(f.stage().viewport(), Qt::LeftButton, Qt::NoModifier, away);
     QCOMPARE(f.stake(0), whole(10));
     QCOMPARE(f.board().stakes(), whole(10));
@@ -473,7 +451,8 @@ void TestPlainBoard::rendersEveryStateWithoutWarnings_data() {
 void TestPlainBoard::rendersEveryStateWithoutWarnings() {
     QFETCH(int, game);
     QFETCH(QString, state);
-    WarningCapture capture;
+    // A view that paints or binds wrongly tends to print a warning.
+    LogCapture capture{QString()};
     BoardFixture f{Screen(game)};
     PlainBoardView* view = f.view();
     QVERIFY(view);

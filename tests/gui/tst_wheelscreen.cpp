@@ -99,10 +99,7 @@ void TestWheelScreen::longPressRemovesAChip() {
     clickOn(f.stage, seven);
     QCOMPARE(f.stakeOn(7), Points::whole(20));
 
-    const QPoint at = viewPointOf(f.stage, seven);
-    QTest::mousePress(f.stage.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(WheelNumberItem::kLongPressMs + 150);
-    QTest::mouseRelease(f.stage.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    longPressOn(f.stage, seven);
     QCOMPARE(f.stakeOn(7), Points::whole(10));  // one removed, none placed on release
 
     // A short press still places.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "FakePlatform.h"
+#include "LogCapture.h"
 #include "app/GamePresentations.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
@@ -102,36 +103,6 @@ inline QJsonObject ticketReply(const QString& id = QStringLiteral("T-1001"), dou
 inline QJsonObject refusal(const QString& key, const QString& text) {
     return QJsonObject{{QStringLiteral("status"), false}, {key, text}};
 }
-
-// Collects every log line, with every velmora category at debug level, while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("velmora.*=true"));
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    const QStringList& lines() const { return s_lines; }
-    bool contains(const QString& text) const {
-        for (const QString& line : s_lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
-        s_lines.append(QString::fromLatin1(context.category ? context.category : "") +
-                       QStringLiteral(": ") + message);
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 struct ShellFixture {
     TestPlatform fakes;

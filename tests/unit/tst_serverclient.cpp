@@ -5,6 +5,7 @@
 #include <QUrlQuery>
 
 #include "FakePlatform.h"
+#include "LogCapture.h"
 #include "base/Session.h"
 #include "net/ServerClient.h"
 
@@ -12,6 +13,7 @@ using namespace velmora;
 using velmora::test::FakeRandom;
 using velmora::test::FakeTransport;
 using velmora::test::FakeUrlOpener;
+using velmora::test::LogCapture;
 
 Q_DECLARE_METATYPE(velmora::Endpoint)
 Q_DECLARE_METATYPE(velmora::RequestOutcome::Kind)
@@ -28,28 +30,6 @@ struct Fixture {
     FakeRandom random;
     Session session;
     ServerClient client;
-};
-
-// Every message of the process while it lives, with the net category's debug lines switched on.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("velmora.net.debug=true"));
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    static QString all() { return s_lines.join(u'\n'); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
-        s_lines.append(message);
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
 };
 
 }  // namespace
@@ -416,7 +396,7 @@ void TestServerClient::logHoldsNoSecret() {
                                      QLatin1StringView("\"}"));
         f.transport.fail(1, RequestOutcome::Kind::SecurityError);
 
-        const QString lines = LogCapture::all();
+        const QString lines = log.all();
         QVERIFY2(lines.contains(QLatin1StringView("/game/gamelogin")), qPrintable(lines));
         QVERIFY(lines.contains(QLatin1StringView("SecurityError")));
         QVERIFY2(!lines.contains(token), qPrintable(lines));

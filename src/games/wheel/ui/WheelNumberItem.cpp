@@ -12,27 +12,18 @@ namespace velmora::wheel {
 
 WheelNumberItem::WheelNumberItem(PositionControl& control, int number, const QSizeF& size,
                                  QGraphicsItem* parent)
-    : QGraphicsObject(parent), m_control(&control), m_number(number), m_size(size) {
+    : ControlItem(&control, size, parent), m_control(&control), m_number(number) {
     setObjectName(QStringLiteral("number ") + QString::number(number));
-    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+    setSecondAction(&control.remove);
+    // The faces stay readable while betting is closed.
+    setDisarmedOpacity(theme::kDisabledOpacity + 0.2);
     m_pile = new ChipPileItem(this);
     m_pile->setPos(size.width() - 24, size.height() - 8);
-    m_longPress.setSingleShot(true);
-    m_longPress.setInterval(kLongPressMs);
-    connect(&m_longPress, &QTimer::timeout, this, [this] {
-        if (m_pressed && m_control) {
-            m_removedByHold = true;
-            m_control->remove.press();
-        }
-    });
-    connect(&control, &Action::armedChanged, this, &WheelNumberItem::follow);
     connect(&control.stake, &TextValue::textChanged, this, &WheelNumberItem::follow);
     follow();
 }
 
 void WheelNumberItem::follow() {
-    const bool armed = m_control && m_control->isArmed();
-    setOpacity(armed ? 1.0 : theme::kDisabledOpacity + 0.2);
     const QString stake = m_control ? m_control->stake.text() : QString();
     m_pile->setStake(Points::fromText(stake).value_or(Points()));
     update();
@@ -40,8 +31,8 @@ void WheelNumberItem::follow() {
 
 void WheelNumberItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF r = boundingRect().adjusted(m_pressed ? 2 : 0, m_pressed ? 2 : 0,
-                                             m_pressed ? -2 : 0, m_pressed ? -2 : 0);
+    const qreal inset = isPressed() || isRightDown() ? 2 : 0;
+    const QRectF r = visualRect().adjusted(inset, inset, -inset, -inset);
     paintArtwork(
         painter,
         QStringLiteral(":/assets/wheel/face-") + QString::number(m_number) + QStringLiteral(".svg"),
@@ -64,40 +55,6 @@ void WheelNumberItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->setFont(theme::uiFont(18, QFont::Bold));
         painter->drawText(tag, Qt::AlignCenter, stake);
     }
-}
-
-void WheelNumberItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
-    event->accept();
-    if (!m_control)
-        return;
-    if (event->button() == Qt::RightButton) {
-        m_control->remove.press();
-        return;
-    }
-    m_pressed = true;
-    m_removedByHold = false;
-    m_longPress.start();
-    update();
-}
-
-void WheelNumberItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
-    event->accept();
-    if (!m_pressed)
-        return;
-    m_pressed = false;
-    m_longPress.stop();
-    update();
-    if (!m_removedByHold && m_control && boundingRect().contains(event->pos()))
-        m_control->press();
-}
-
-void WheelNumberItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
-    // A quick second press places a second chip.
-    mousePressEvent(event);
-}
-
-void WheelNumberItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
-    event->accept();
 }
 
 }  // namespace velmora::wheel
