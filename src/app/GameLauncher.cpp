@@ -27,6 +27,13 @@ QStringList texts(const Reply& reply, QLatin1StringView key) {
     return result;
 }
 
+// A history list as texts; nothing when it is missing.
+std::optional<QStringList> historyList(const Reply& reply, QLatin1StringView key) {
+    if (key.isEmpty() || !reply.list(key))
+        return std::nullopt;
+    return texts(reply, key);
+}
+
 }  // namespace
 
 void GameLauncher::startGame(Screen game, Origin origin) {
@@ -117,9 +124,8 @@ bool GameLauncher::seed(Screen game, const Reply& reply) {
     GameRoundState& round = m_shell.game(game).roundState();
     round.nextDrawTime = session.nextDrawTime;
     round.lastResult = reply.text(keys.winPosition);
-    round.historyResults = texts(reply, keys.history);
-    round.historyBonuses = texts(reply, keys.bonusHistory);
-    round.historyTimes = texts(reply, keys.timeHistory);
+    round.setHistory(historyList(reply, keys.history), historyList(reply, keys.timeHistory),
+                     historyList(reply, keys.bonusHistory));
     round.setHorseBets(texts(reply, keys.horseBets));
     if (game == Screen::ReelGame)
         round.reelBalance = *credit;

@@ -147,6 +147,7 @@ void GameRound::setUp(VisitId visit) {
     m_buySend = false;
     m_fetching = false;
     m_presenting = false;
+    m_presentedRounds = m_completedRounds;
     m_resultTriesLeft = 0;
     m_holds.clear();
     stopTimers();
@@ -412,6 +413,10 @@ void GameRound::onComplete() {
 
 void GameRound::startPresentation() {
     m_presenting = true;
+    // The wheel and the reel present only with a result: a later reply for this round is stale.
+    // The horse race starts without one and reads it at its checkpoint.
+    if (m_profile.screen != Game::HorseRaceGame)
+        m_presentedRounds = m_completedRounds;
     presenter().startPresentation(m_result);
 }
 
@@ -657,9 +662,11 @@ void GameRound::takeBoughtOffTheBoard(bool boardHoldsIt, bool drawMeanwhile) {
     // Called once the credit has taken the reply in: the stakes leave the board in the same step,
     // so the balance is never written with them counted twice.
     if (drawInProgress() || drawMeanwhile) {
-        // Bought for a round whose draw has come: the presentation resets the board.
+        // Bought for a round whose draw has come: the stakes leave the board as a reset takes
+        // them, which keeps the win shown and the chip selected (Clear's extras are Clear's);
+        // the presentation resets and reopens the board.
         if (boardHoldsIt)
-            m_board->clearStakes();
+            m_board->resetBoard(true);
     } else {
         resetBoard(false);
     }
@@ -712,7 +719,11 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
             m_board->markReturned();
         showMoney();
         disableBetting();
-        if (timeRemaining() <= RoundTimes::kFirstResultSecond)
+        // The draw presented while this purchase was out could not reopen the board: it opens
+        // now, time permitting, or stays closed for the whole next round.
+        if (purchase->round != m_completedRounds && !drawInProgress())
+            reopenIfTime(false, Prompt::None);
+        else if (timeRemaining() <= RoundTimes::kFirstResultSecond)
             startResultFetch();
         return;
     }
@@ -771,10 +782,14 @@ void GameRound::fetchResult() {
         .add(QStringLiteral("game_id"), m_profile.gameId)
         .add(QStringLiteral("dev"), kDeviceType);
     const VisitId visit = m_visit;
+    // The draw it asks for is the one of the round running now.
+    const quint64 round = m_completedRounds;
     const MoneyLedger::Sequence sent = m_money.send();
-    m_context.client.post(
-        Endpoint::DrawBet, isSecureFor(Endpoint::DrawBet, m_profile.gameId), std::nullopt, fields,
-        [this, visit, sent](const RequestOutcome& outcome) { handleResult(visit, sent, outcome); });
+    m_context.client.post(Endpoint::DrawBet, isSecureFor(Endpoint::DrawBet, m_profile.gameId),
+                          std::nullopt, fields,
+                          [this, visit, round, sent](const RequestOutcome& outcome) {
+                              handleResult(visit, round, sent, outcome);
+                          });
 }
 
 void GameRound::failedTry(bool wait) {
@@ -795,11 +810,17 @@ void GameRound::failedTry(bool wait) {
                                  m_context.visits.guard(m_visit, std::function<void()>(retry)));
 }
 
-void GameRound::handleResult(VisitId visit, MoneyLedger::Sequence sent,
+void GameRound::handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence sent,
                              const RequestOutcome& outcome) {
     if (visit != m_visit || !shown())
         return;
+    // A second request's reply for a draw already presented would mark it received again, and
+    // the next round's end would present it once more.
     m_fetching = false;
+    if (round < m_presentedRounds) {
+        qCDebug(lcEngine) << "draw reply of a round already presented dropped";
+        return;
+    }
     if (!outcome.completed()) {
         failedTry(false);
         return;
@@ -893,11 +914,7 @@ std::optional<DrawResult> GameRound::decodeResult(const Reply& reply) const {
         result.historyResults = results->mid(0, count);
         result.historyTimes = times->mid(0, count);
         result.historyBonuses = bonuses->mid(0, count);
-    } else {
-        // A missing list leaves the history as it was.
-        result.historyResults = m_state.historyResults;
-        result.historyTimes = m_state.historyTimes;
-        result.historyBonuses = m_state.historyBonuses;
+        result.hasHistory = true;
     }
 
     if (horse) {
@@ -959,6 +976,9 @@ void GameRound::showResultDisplays() {
 }
 
 void GameRound::refillHistory() {
+    // A missing list leaves the history as it was.
+    if (!m_result.hasHistory)
+        return;
     m_state.historyResults = m_result.historyResults;
     m_state.historyTimes = m_result.historyTimes;
     m_state.historyBonuses = m_result.historyBonuses;
@@ -1018,6 +1038,7 @@ void GameRound::finishRace() {
     emit gameNumberShown(m_result.gameNumber);
     refillHistory();
     m_presenting = false;
+    m_presentedRounds = m_completedRounds;
     reopenIfTime(true, Prompt::None);
 }
 

@@ -44,6 +44,8 @@ struct DrawResult {
     QStringList historyResults;
     QStringList historyTimes;
     QStringList historyBonuses;
+    // The reply carried the three history lists; without them the history stays as it was.
+    bool hasHistory = false;
     // Horse race: per horse (index order) its five track targets.
     QList<QList<double>> racePositions;
     std::optional<Points> credit;  // none: the reply carried no usable credit
@@ -233,7 +235,8 @@ private:
 
     void startResultFetch();
     void failedTry(bool wait);
-    void handleResult(VisitId visit, MoneyLedger::Sequence sent, const RequestOutcome& outcome);
+    void handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence sent,
+                      const RequestOutcome& outcome);
     std::optional<DrawResult> decodeResult(const Reply& reply) const;
     void resultArrived(DrawResult result, MoneyLedger::Sequence sent);
     void winPopupEnds();
@@ -265,6 +268,7 @@ private:
     bool m_bettingOpen = false;
     int m_resultTriesLeft = 0;
     quint64 m_completedRounds = 0;
+    quint64 m_presentedRounds = 0;  // rounds whose draw has been presented (or given up)
     quint64 m_nextHold = 0;
     QSet<quint64> m_holds;
     DrawResult m_result;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +31,21 @@ public:
     void startClock(Scheduler& scheduler, int seconds) { startCountdown(scheduler, seconds); }
     void stopClock() { stopCountdown(); }
     bool isClockRunning() const { return isRunning(); }
+
+    // The three history lists, newest first. Entry i of each is the same draw, so the lists there
+    // are cut to the shortest; a missing list only leaves its column empty.
+    void setHistory(const std::optional<QStringList>& results,
+                    const std::optional<QStringList>& times,
+                    const std::optional<QStringList>& bonuses) {
+        qsizetype count = results ? results->size() : 0;
+        for (const std::optional<QStringList>& list : {times, bonuses}) {
+            if (list)
+                count = std::min(count, list->size());
+        }
+        historyResults = results.value_or(QStringList()).mid(0, count);
+        historyTimes = times.value_or(QStringList()).mid(0, count);
+        historyBonuses = bonuses.value_or(QStringList()).mid(0, count);
+    }
 
     void setHorseBets(const QStringList& bets) {
         horseBets = bets;

@@ -3,6 +3,7 @@
 // One game's round on fakes, without a shell or a login: the round, its ticket operations and the
 // narrow context they take. The game's screen counts as shown while `shown` is true.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <memory>
 #include <optional>
@@ -18,6 +19,37 @@
 #include "tickets/TicketPrinter.h"
 
 namespace velmora::test {
+
+inline QJsonObject acceptedTicket(const QString& id) {
+    return QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("unique_id"), id}};
+}
+
+// A draw result of the game with two history entries, the newest the drawn one.
+inline QJsonObject drawResult(Screen game, double credit, int win = 3, double winAmount = 0) {
+    const bool horse = game == Screen::HorseRaceGame;
+    const QString prefix = game == Screen::WheelGame ? QStringLiteral("singleprohistory")
+                           : horse                   ? QStringLiteral("horserace_history")
+                                                     : QStringLiteral("vantolihistory");
+    QJsonObject reply{
+        {QStringLiteral("status"), true},
+        {QStringLiteral("usercredit"), credit},
+        {QStringLiteral("win_number"), win},
+        {QStringLiteral("gameplay"), 78},
+        {horse ? QStringLiteral("horserace_next_draw") : QStringLiteral("next_draw"),
+         QStringLiteral("2026-03-05 10:24:00")},
+        {horse ? QStringLiteral("horserace_winAmount") : QStringLiteral("win_amount"), winAmount},
+        {prefix, QJsonArray{win, 1}},
+        {prefix + QStringLiteral("_time"),
+         QJsonArray{QStringLiteral("2026-03-05 10:22:00"), QStringLiteral("2026-03-05 10:20:00")}},
+        {prefix + QStringLiteral("_bonus"), QJsonArray{1, 1}}};
+    if (horse) {
+        QJsonArray race;
+        for (int i = 0; i < 12; ++i)
+            race.append(QJsonArray{900, 700, 500, 300, 150});
+        reply.insert(QStringLiteral("horserace_position"), race);
+    }
+    return reply;
+}
 
 struct RoundFixture {
     TestPlatform fakes;

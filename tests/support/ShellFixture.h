@@ -41,15 +41,18 @@ inline QJsonObject acceptedLogin(const QJsonValue& version = QStringLiteral("5.3
 inline QJsonObject startReply(Screen game, int gametime = 20, double credit = 900) {
     const GameProfile& profile = *GameProfile::forScreen(game);
     const auto& keys = profile.startKeys;
-    QJsonObject reply{{QStringLiteral("status"), true},
-                      {QStringLiteral("usercredit"), credit},
-                      {QStringLiteral("gametime"), gametime},
-                      {QStringLiteral("gameplay"), 77},
-                      {QString(keys.winPosition), 3},
-                      {QString(keys.history), QJsonArray{3, 7, 1}},
-                      {QString(keys.bonusHistory), QJsonArray{1, 2, 1}},
-                      {QString(keys.timeHistory), QJsonArray{QStringLiteral("10:18")}},
-                      {QString(keys.nextDraw), QStringLiteral("2026-03-05 10:22:00")}};
+    QJsonObject reply{
+        {QStringLiteral("status"), true},
+        {QStringLiteral("usercredit"), credit},
+        {QStringLiteral("gametime"), gametime},
+        {QStringLiteral("gameplay"), 77},
+        {QString(keys.winPosition), 3},
+        {QString(keys.history), QJsonArray{3, 7, 1}},
+        {QString(keys.bonusHistory), QJsonArray{1, 2, 1}},
+        {QString(keys.timeHistory),
+         QJsonArray{QStringLiteral("2026-03-05 10:18:00"), QStringLiteral("2026-03-05 10:16:00"),
+                    QStringLiteral("2026-03-05 10:14:00")}},
+        {QString(keys.nextDraw), QStringLiteral("2026-03-05 10:22:00")}};
     if (!keys.horseBets.isEmpty())
         reply.insert(QString(keys.horseBets), QJsonArray{2, 5});
     return reply;

@@ -116,7 +116,7 @@ void TestLobby::acceptedStartSeedsGameAndOpensIt() {
     QCOMPARE(round.historyResults,
              (QStringList{QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("1")}));
     QCOMPARE(round.historyBonuses.size(), 3);
-    QCOMPARE(round.historyTimes, QStringList{QStringLiteral("10:18")});
+    QCOMPARE(round.historyTimes.size(), 3);
     QCOMPARE(round.horseBets.size(), screen == Screen::HorseRaceGame ? 2 : 0);
     QCOMPARE(round.reelBalance, screen == Screen::ReelGame ? Points::whole(900) : Points());
     QVERIFY(round.isClockRunning());

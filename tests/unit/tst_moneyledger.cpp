@@ -19,32 +19,7 @@ const QStringList kDraws{QStringLiteral("2026-03-05 10:27:00"),
                          QStringLiteral("2026-03-05 10:37:00")};
 
 QJsonObject accepted(const QString& id) {
-    return QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("unique_id"), id}};
-}
-
-QJsonObject drawResult(Screen game, double credit, int win = 3) {
-    const bool horse = game == Screen::HorseRaceGame;
-    const QString prefix = game == Screen::WheelGame ? QStringLiteral("singleprohistory")
-                           : horse                   ? QStringLiteral("horserace_history")
-                                                     : QStringLiteral("vantolihistory");
-    QJsonObject reply{
-        {QStringLiteral("status"), true},
-        {QStringLiteral("usercredit"), credit},
-        {QStringLiteral("win_number"), win},
-        {QStringLiteral("gameplay"), 78},
-        {horse ? QStringLiteral("horserace_next_draw") : QStringLiteral("next_draw"),
-         QStringLiteral("2026-03-05 10:24:00")},
-        {prefix, QJsonArray{win, 1}},
-        {prefix + QStringLiteral("_time"),
-         QJsonArray{QStringLiteral("2026-03-05 10:22:00"), QStringLiteral("2026-03-05 10:20:00")}},
-        {prefix + QStringLiteral("_bonus"), QJsonArray{1, 1}}};
-    if (horse) {
-        QJsonArray race;
-        for (int i = 0; i < 12; ++i)
-            race.append(QJsonArray{900, 700, 500, 300, 150});
-        reply.insert(QStringLiteral("horserace_position"), race);
-    }
-    return reply;
+    return acceptedTicket(id);
 }
 
 }  // namespace

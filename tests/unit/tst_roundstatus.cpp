@@ -68,6 +68,7 @@ private slots:
     void historyLength_data();
     void historyLength();
     void historyToleratesShortAndBadLists();
+    void unequalListsCutToTheShortest();
     void reentryShowsTheNewSeed();
 };
 
@@ -80,7 +81,7 @@ void TestRoundStatus::entryShowsTheSeed_data() {
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QStringList>("bonuses");
     // The fixture's reply: gametime 20, credit 900, last result 3, history 3, 7, 1 with
-    // bonuses 1, 2, 1 and one draw time.
+    // bonuses 1, 2, 1 and three draw times.
     QTest::newRow("wheel: numbers as they are, badge above 1")
         << int(Screen::WheelGame) << "01 : 40"
         << "900.00"
@@ -123,7 +124,7 @@ void TestRoundStatus::entryShowsTheSeed() {
     QVERIFY(rows.at(0).isNewest && !rows.at(1).isNewest);
     QVERIFY(!rows.at(0).isBonus && rows.at(1).isBonus);
     QCOMPARE(rows.at(0).time, QStringLiteral("10:18"));
-    QCOMPARE(rows.at(1).time, QString());  // the server sent one time for three draws
+    QCOMPARE(rows.at(1).time, QStringLiteral("10:16"));
     QCOMPARE(rows.at(1).position, 7);
 }
 
@@ -279,7 +280,7 @@ void TestRoundStatus::historyToleratesShortAndBadLists() {
               {{QString(horse.startKeys.history),
                 QJsonArray{11, 12, QStringLiteral("x"), -1, QStringLiteral(" 0 ")}},
                {QString(horse.startKeys.bonusHistory), QJsonValue()},
-               {QString(horse.startKeys.timeHistory), QJsonArray{QStringLiteral("10:21")}},
+               {QString(horse.startKeys.timeHistory), drawTimes(5)},
                {QString(horse.startKeys.winPosition), QJsonValue()}});
     GameRoundStatusModel& status = f.game(Screen::HorseRaceGame).roundStatus();
     // No index of the board is shown as it came, never as a wrong horse.
@@ -289,8 +290,27 @@ void TestRoundStatus::historyToleratesShortAndBadLists() {
     QCOMPARE(status.history().at(4).position, 0);
     for (const HistoryRow& row : status.history())
         QVERIFY(row.bonus.isEmpty() && !row.isBonus);
-    QCOMPARE(status.history().at(0).time, QStringLiteral("10:21"));
+    QCOMPARE(status.history().at(0).time, QStringLiteral("10:59"));
     QCOMPARE(status.lastResult().text(), QStringLiteral("\u2013"));
+}
+
+// Entry i of each list is the same draw: one time for three draws shows one draw, never two
+// draws without their time or a time beside another draw's number.
+void TestRoundStatus::unequalListsCutToTheShortest() {
+    const GameProfile& wheel = GameProfile::wheel();
+    ShellFixture f;
+    f.toLobby();
+    enterWith(f, Screen::WheelGame,
+              {{QString(wheel.startKeys.timeHistory), drawTimes(1)},
+               {QString(wheel.startKeys.bonusHistory), QJsonArray{2, 1}}});
+    const GameRoundState& state = f.game(Screen::WheelGame).roundState();
+    QCOMPARE(state.historyResults, texts({"3"}));
+    QCOMPARE(state.historyTimes.size(), 1);
+    QCOMPARE(state.historyBonuses, texts({"2"}));
+    const QList<HistoryRow>& rows = f.game(Screen::WheelGame).roundStatus().history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).time, QStringLiteral("10:59"));
+    QVERIFY(rows.at(0).isBonus);
 }
 
 void TestRoundStatus::reentryShowsTheNewSeed() {

@@ -37,6 +37,14 @@ struct WheelRoundFixture : ShellFixture {
         }
         return frames;
     }
+    // Display frames 16 ms apart for a span of time (the history strip's slide).
+    void framesFor(Millis span) {
+        const Millis end = m_frameTime + span;
+        while (m_frameTime < end) {
+            m_frameTime += Millis(16);
+            fakes.frames.frame(m_frameTime);
+        }
+    }
 
 private:
     Millis m_frameTime{0};
@@ -50,6 +58,7 @@ private slots:
     void resultInTimeSpinsAtTheRoundsEnd();
     void lateResultSpinsTheMomentItIsDecoded();
     void leavingDuringTheSpinEndsTheDraw();
+    void drawWithoutListsLeavesTheStrip();
 };
 
 void TestWheelRound::resultInTimeSpinsAtTheRoundsEnd() {
@@ -126,6 +135,31 @@ void TestWheelRound::leavingDuringTheSpinEndsTheDraw() {
     f.fakes.scheduler.advance(10000);
     QVERIFY(!f.wheelRound().winPopup().isShown());
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+}
+
+// A result whose reply carries no history lists leaves the strip as the last draw left it, not as
+// the screen's entry filled it.
+void TestWheelRound::drawWithoutListsLeavesTheStrip() {
+    WheelRoundFixture f;
+    const auto presentDraw = [&f](const QJsonObject& reply) {
+        f.runTo(kWheel, 5);
+        f.replyTo(kDrawPath, reply);
+        f.runTo(kWheel, 1);
+        f.fakes.scheduler.advance(1000);
+        QVERIFY(f.spin().isSpinning());
+        f.framesToRest();
+        f.framesFor(Millis(2000));
+    };
+    presentDraw(drawReply(kWheel, 7));
+    const auto afterFirst = f.spin().history().boxes();
+    QCOMPARE(afterFirst.at(0).face, 7);
+
+    QJsonObject withoutLists = drawReply(kWheel, 2);
+    for (const char* key : {"singleprohistory", "singleprohistory_time", "singleprohistory_bonus"})
+        withoutLists.remove(QString::fromLatin1(key));
+    presentDraw(withoutLists);
+    QVERIFY(f.spin().history().boxes() == afterFirst);
+    QVERIFY(!f.wheelRound().result().hasHistory);
 }
 
 QTEST_GUILESS_MAIN(TestWheelRound)

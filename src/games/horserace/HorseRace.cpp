@@ -175,7 +175,9 @@ void HorseRace::onResultDecoded(const DrawResult& result) {
 }
 
 void HorseRace::takeCaption(const DrawResult& result) {
-    m_drawTime = shownTime(result.historyTimes.value(0));
+    // Without history lists the caption keeps the draw time it has.
+    if (result.hasHistory)
+        m_drawTime = shownTime(result.historyTimes.value(0));
 }
 
 void HorseRace::startPresentation(const DrawResult& result) {
@@ -191,8 +193,10 @@ void HorseRace::runRace() {
     m_running.fill(false);
     m_horsesShown = false;
     m_scoreboardShown = false;
-    m_drawTime =
-        m_round.hasResult() ? shownTime(m_round.result().historyTimes.value(0)) : QString();
+    if (!m_round.hasResult())
+        m_drawTime.clear();
+    else if (m_round.result().hasHistory)
+        m_drawTime = shownTime(m_round.result().historyTimes.value(0));
     setPhase(RacePhase::Intro);
     m_frameListener = m_frames.onFrame([this](Millis frameTime) { stepFrame(frameTime); });
     m_scoreboard.setUp(positions(), bets());

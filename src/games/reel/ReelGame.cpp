@@ -109,7 +109,8 @@ void ReelGame::finishReel() {
     m_round.clearWinReceived();
     m_round.clearSpinPending();
     m_round.refillHistory();
-    m_history.fill(result.historyResults, result.historyTimes, result.historyBonuses);
+    if (result.hasHistory)
+        m_history.fill(result.historyResults, result.historyTimes, result.historyBonuses);
     m_round.showWin();
 }
 

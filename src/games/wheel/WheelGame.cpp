@@ -33,8 +33,7 @@ WheelDrawResult WheelGame::wheelResult(const DrawResult& result) {
     wheel.nextDraw = result.nextDraw;
     wheel.gameNumber = QString::number(result.gameNumber);
     // A result without lists leaves the strip as it was.
-    if (!result.historyResults.isEmpty() || !result.historyTimes.isEmpty() ||
-        !result.historyBonuses.isEmpty()) {
+    if (result.hasHistory) {
         wheel.history =
             WheelHistoryLists{result.historyResults, result.historyTimes, result.historyBonuses};
     }
