@@ -17,7 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -162,6 +164,31 @@ double cpuSeconds(pid_t pid) {
             ticks += std::stol(field);
     }
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Seconds of CPU per thread name (the server names its network, hashing and checkpoint
+// threads), so that the hashes of the logins are told apart from the requests.
+std::map<std::string, double> cpuSecondsByThread(pid_t pid) {
+    std::map<std::string, double> out;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream in(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        long ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i >= 14)
+                ticks += std::stol(field);
+        }
+        out[text.substr(open + 1, close - open - 1)] +=
+            static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return out;
 }
 
 long rssBytes(pid_t pid) {
@@ -427,6 +454,7 @@ int main(int argc, char** argv) {
     }
     const long rssAtStart = rssBytes(server.pid());
     const double cpuAtStart = cpuSeconds(server.pid());
+    const auto threadCpuAtStart = cpuSecondsByThread(server.pid());
     mainStart = Clock::now();
     phase = Main;
 
@@ -443,6 +471,9 @@ int main(int argc, char** argv) {
         walMax = std::max(walMax, table[w].walMax);
     }
     const double serverCpu = cpuSeconds(server.pid()) - cpuAtStart;
+    auto threadCpu = cpuSecondsByThread(server.pid());
+    for (const auto& [name, seconds] : threadCpuAtStart)
+        threadCpu[name] -= seconds;
     phase = Done;
     for (auto& t : threads)
         t.join();
@@ -464,6 +495,16 @@ int main(int argc, char** argv) {
     std::printf("server CPU %.1f s over the run: %.0f us a request, %.2f cores\n", serverCpu,
                 1e6 * serverCpu / static_cast<double>(std::max<std::size_t>(1, everything.size())),
                 serverCpu / elapsed);
+    // The network threads parse, run and answer every request; the hashing threads only hash
+    // the passwords of the logins.
+    const double networkCpu = threadCpu["velmora-net"], hashCpu = threadCpu["velmora-hash"];
+    const double requestCount = static_cast<double>(std::max<std::size_t>(1, everything.size()));
+    std::printf(
+        "  network threads %.1f s: %.0f us a request, %.2f cores; hashing threads %.1f s: "
+        "%.1f ms a login; other %.1f s\n",
+        networkCpu, 1e6 * networkCpu / requestCount, networkCpu / elapsed, hashCpu,
+        1e3 * hashCpu / static_cast<double>(std::max<std::size_t>(1, relogins.size())),
+        serverCpu - networkCpu - hashCpu);
     std::printf(
         "failures: %ld client time limits (%d ms), %ld closed by the server, %ld refused, "
         "%ld HTTP errors\n",

@@ -1,5 +1,7 @@
 #include "checkpointer.hpp"
 
+#include <pthread.h>
+
 #include <iostream>
 #include <memory>
 
@@ -67,6 +69,7 @@ long Checkpointer::restarts() const {
 }
 
 void Checkpointer::loop() {
+    pthread_setname_np(pthread_self(), "velmora-ckpt");
     auto lastRestart = std::chrono::steady_clock::now();
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, settings_.interval, [&] { return stopping_; })) {

@@ -1,5 +1,7 @@
 #include "hash_queue.hpp"
 
+#include <pthread.h>
+
 #include <exception>
 #include <iostream>
 
@@ -38,6 +40,7 @@ bool HashQueue::submit(std::int64_t key, std::function<void()> job) {
 }
 
 void HashQueue::work() {
+    pthread_setname_np(pthread_self(), "velmora-hash");  // its CPU is told apart in the figures
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });

@@ -6,10 +6,11 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+
+#include <pthread.h>
 
 #include <iostream>
 #include <optional>
@@ -31,11 +32,28 @@ constexpr auto kIdleTimeout = 30s;  // a silent client holds its connection this
 constexpr std::size_t kHeaderLimit = 8 * 1024;
 }  // namespace
 
+// One event loop per network thread, each with the connections it accepted: a request is read,
+// answered and written on its connection's thread, without handing it to another thread (a
+// shared loop wakes a second thread for nearly every event, and those switches cost more than
+// the requests themselves). The first loop also accepts, and runs the ticker and the signals.
 struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
+    static std::vector<std::unique_ptr<net::io_context>> makeLoops(int threads) {
+        std::vector<std::unique_ptr<net::io_context>> loops;
+        for (int i = 0; i < std::max(1, threads); ++i) {
+            loops.push_back(std::make_unique<net::io_context>(1));  // one thread each
+            // A loop opens its descriptors (epoll, its wake-up) when first used: now, and not
+            // at its first connection, which may come when no descriptor is left.
+            net::steady_timer{*loops.back()};
+        }
+        return loops;
+    }
+
     HttpServerConfig config;
     Handler handler;
     FaultInjector* faults;
-    net::io_context ioc;
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    net::io_context& ioc;
+    std::size_t nextLoop = 0;
     ssl::context tls{ssl::context::tls_server};
     tcp::acceptor acceptor{ioc};
     net::signal_set signals{ioc, SIGINT, SIGTERM};
@@ -48,7 +66,22 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     std::chrono::milliseconds tickInterval{1000};
 
     Impl(const HttpServerConfig& c, Handler h, FaultInjector* f)
-        : config(c), handler(std::move(h)), faults(f), ioc(c.threads) {}
+        : config(c),
+          handler(std::move(h)),
+          faults(f),
+          loops(makeLoops(c.threads)),
+          ioc(*loops.front()) {}
+
+    // The loop of the next connection, in turn.
+    net::io_context& loopForNewConnection() {
+        net::io_context& loop = *loops[nextLoop];
+        nextLoop = (nextLoop + 1) % loops.size();
+        return loop;
+    }
+    void stopAll() {
+        for (auto& loop : loops)
+            loop->stop();
+    }
 
     void accept();
     void onAcceptFailed(const beast::error_code& ec);
@@ -296,7 +329,7 @@ private:
 }  // namespace
 
 void HttpServer::Impl::accept() {
-    acceptor.async_accept(net::make_strand(ioc),
+    acceptor.async_accept(loopForNewConnection(),
                           [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
                               if (!self->acceptor.is_open())
                                   return;
@@ -305,7 +338,13 @@ void HttpServer::Impl::accept() {
                               if (!ec) {
                                   self->acceptBackoff = {};
                                   socket.set_option(tcp::no_delay(true), ec);
-                                  std::make_shared<DetectSession>(self, std::move(socket))->start();
+                                  // Started on its own loop: from here on only that
+                                  // thread touches the connection.
+                                  auto ex = socket.get_executor();
+                                  net::post(ex, [session = std::make_shared<DetectSession>(
+                                                     self, std::move(socket))] {
+                                      session->start();
+                                  });
                               }
                               self->accept();
                           });
@@ -372,21 +411,30 @@ void HttpServer::setTicker(std::function<void()> tick, std::chrono::milliseconds
 void HttpServer::run() {
     impl_->signals.async_wait([impl = impl_.get()](beast::error_code ec, int) {
         if (!ec)
-            impl->ioc.stop();
+            impl->stopAll();
     });
     impl_->accept();
     impl_->scheduleTick();
+    // The other loops wait for connections without any work of their own yet.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keep;
+    for (auto& loop : impl_->loops)
+        keep.push_back(net::make_work_guard(*loop));
     std::vector<std::thread> threads;
-    for (int i = 1; i < impl_->config.threads; ++i) {
-        threads.emplace_back([impl = impl_.get()] { impl->ioc.run(); });
+    for (std::size_t i = 1; i < impl_->loops.size(); ++i) {
+        threads.emplace_back([loop = impl_->loops[i].get()] {
+            pthread_setname_np(pthread_self(), "velmora-net");
+            loop->run();
+        });
     }
+    pthread_setname_np(pthread_self(), "velmora-net");
     impl_->ioc.run();
+    impl_->stopAll();
     for (auto& t : threads)
         t.join();
 }
 
 void HttpServer::stop() {
-    impl_->ioc.stop();
+    impl_->stopAll();
 }
 
 }  // namespace velmora

@@ -88,9 +88,16 @@ json Reports::gameSummary(Request& r) {
                                    : "");
     const std::string filter =
         " FROM tickets t LEFT JOIN draws d ON d.game_id = t.game_id AND d.round = t.round" + where;
-    // Every ticket has at most one draw, so the count needs no join (and reads the index only).
+    // The whole list is counted from the tickets of each day, the unclaimed one (short) from its
+    // own index; every ticket has at most one draw, so neither needs the join.
     const std::int64_t rows =
-        db.scalar("SELECT COUNT(*) FROM tickets t" + where, r.user.id, g.id, from, to).value_or(0);
+        unclaimed == 2
+            ? db.scalar("SELECT COUNT(*) FROM tickets t" + where, r.user.id, g.id, from, to)
+                  .value_or(0)
+            : db.scalar("SELECT COALESCE(SUM(tickets), 0) FROM ticket_days WHERE user_id = ?1 "
+                        "AND game_id = ?2 AND day >= ?3 AND day <= ?4",
+                        r.user.id, g.id, from, to)
+                  .value_or(0);
     json ids = json::array(), plays = json::array(), play = json::array(), win = json::array(),
          result = json::array(), bonus = json::array(), drawTimes = json::array(),
          ticketTimes = json::array(), start = json::array(), end = json::array(),

@@ -1,5 +1,6 @@
 #include "rounds.hpp"
 
+#include <algorithm>
 #include <random>
 
 #include "database.hpp"
@@ -103,41 +104,47 @@ void Rounds::makeDraw(const GameSpec& g, std::int64_t round) {
         g.id, round, outcome.winner, outcome.bonus, drawTime,
         race.is_null() ? std::string() : race.dump());
 
-    // Tickets without a stake on the drawn position lose: one statement settles them all, so
-    // that a busy round's draw holds the writer for its winners only.
+    // Tickets without a stake on the drawn position lose, and the others win their stake on it
+    // times the payout and the bonus: two statements settle the round, however many tickets it
+    // has, so that a busy round's draw holds the writer for moments only.
+    const std::string position = "$[" + std::to_string(outcome.winner) + "]";
     writer_.run(
         "UPDATE tickets SET drawn = 1, win = 0, claimed = 0, status = 'NO WIN', settle_time = '' "
         "WHERE game_id = ? AND round = ? AND drawn = 0 AND status = 'PENDING' AND "
         "COALESCE(json_extract(bets, ?), 0) = 0",
-        g.id, round, "$[" + std::to_string(outcome.winner) + "]");
-    struct Pending {
+        g.id, round, position);
+    const std::string at = nowText(clock_.now());
+    struct Paid {
         std::int64_t id, user;
-        std::vector<Cents> bets;
-        bool autoClaim;
+        Cents win;
         std::string uniqueId;
     };
-    std::vector<Pending> pending;
+    std::vector<Paid> paid;
     writer_.query(
-        "SELECT id, user_id, bets, auto_claim, unique_id FROM tickets WHERE game_id = ? AND "
-        "round = ? AND drawn = 0 AND status = 'PENDING'",
+        "UPDATE tickets SET drawn = 1, win = json_extract(bets, ?1) * ?2, "
+        "claimed = CASE WHEN auto_claim != 0 THEN json_extract(bets, ?1) * ?2 ELSE 0 END, "
+        "status = CASE WHEN auto_claim != 0 THEN 'DONE' ELSE 'PENDING' END, "
+        "settle_time = CASE WHEN auto_claim != 0 THEN ?3 ELSE '' END "
+        "WHERE game_id = ?4 AND round = ?5 AND drawn = 0 AND status = 'PENDING' "
+        "RETURNING id, user_id, claimed, unique_id",
         [&](const Row& row) {
-            pending.push_back({row.integer(0), row.integer(1), betsFromText(row.text(2)),
-                               row.integer(3) != 0, row.text(4)});
+            if (row.integer(2) > 0)
+                paid.push_back({row.integer(0), row.integer(1), row.integer(2), row.text(3)});
         },
-        g.id, round);
-    const std::string at = nowText(clock_.now());
-    for (const auto& p : pending) {
-        const Cents win =
-            p.bets[static_cast<std::size_t>(outcome.winner)] * g.payout * outcome.bonus;
-        const bool paid = win > 0 && p.autoClaim;
-        const char* status = win == 0 ? "NO WIN" : paid ? "DONE" : "PENDING";
-        writer_.run(
-            "UPDATE tickets SET drawn = 1, win = ?, claimed = ?, status = ?, "
-            "settle_time = ? WHERE id = ?",
-            win, paid ? win : 0, status, paid ? at : std::string(), p.id);
-        if (paid)
-            store_.changeCredit(p.user, win, "Ticket " + p.uniqueId, "Auto claim", p.id);
+        position, static_cast<std::int64_t>(g.payout) * outcome.bonus, at, g.id, round);
+    // Auto-claimed wins: a ledger row each, in ticket order, and one credit change per user.
+    std::sort(paid.begin(), paid.end(), [](const Paid& a, const Paid& b) { return a.id < b.id; });
+    std::map<std::int64_t, Cents> balances;
+    for (const auto& p : paid) {
+        auto [it, first] = balances.try_emplace(p.user, 0);
+        if (first)
+            it->second = credit(writer_, p.user);
+        it->second += p.win;
+        store_.addLedgerRow(p.user, at, "Ticket " + p.uniqueId, "Auto claim", p.win, it->second,
+                            p.id);
     }
+    for (const auto& [user, balance] : balances)
+        writer_.run("UPDATE users SET credit = ? WHERE id = ?", balance, user);
 }
 
 json Rounds::history(Database& db, const GameSpec& g, std::int64_t upToRound, json& results,
@@ -232,12 +239,17 @@ json Rounds::drawBet(Request& r) {
         g.id, round);
     if (result < 0)
         return {{"status", "wait"}, {"msg", "wait"}};
-    const Cents won =
-        db.scalar(
-              "SELECT COALESCE(SUM(win), 0) FROM tickets WHERE game_id = ? AND round = ? "
-              "AND user_id = ? AND status != 'CANCELLED'",
-              g.id, round, r.user.id)
-            .value_or(0);
+    // The user's wins of the round: every live ticket wins its stake on the drawn position,
+    // and the round's stakes are kept summed per user, so no ticket is read.
+    Cents won = 0;
+    db.query(
+        "SELECT bets FROM round_stakes WHERE user_id = ? AND game_id = ? AND round = ?",
+        [&](const Row& row) {
+            const auto stakes = betsFromText(row.text(0));
+            if (static_cast<std::size_t>(result) < stakes.size())
+                won = stakes[static_cast<std::size_t>(result)] * g.payout * bonus;
+        },
+        r.user.id, g.id, round);
     json reply{{"status", true},
                {"msg", ""},
                {"usercredit", moneyJson(credit(db, r.user.id))},

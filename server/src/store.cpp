@@ -136,6 +136,27 @@ void Store::migrate() {
             "CREATE INDEX sessions_expiry ON sessions(expires_at); PRAGMA user_version = 3;");
         t.commit();
     }
+    if (version < 4) {
+        // A history page tells how many tickets its range holds: counted per user, game and
+        // day at every purchase, so that the count reads a row a day instead of every ticket.
+        // The won and unpaid tickets (the unclaimed list, claim all) have an index of their own.
+        Database::Transaction t(writer_);
+        writer_.exec(R"SQL(
+            CREATE TABLE ticket_days(
+                user_id INTEGER NOT NULL REFERENCES users(id),
+                game_id INTEGER NOT NULL,
+                day TEXT NOT NULL,
+                tickets INTEGER NOT NULL,
+                PRIMARY KEY (user_id, game_id, day)) WITHOUT ROWID;
+            INSERT INTO ticket_days(user_id, game_id, day, tickets)
+                SELECT user_id, game_id, substr(bet_time, 1, 10), COUNT(*) FROM tickets
+                GROUP BY 1, 2, 3;
+            CREATE INDEX tickets_unclaimed ON tickets(user_id, game_id, bet_time)
+                WHERE drawn = 1 AND status = 'PENDING' AND win > 0;
+            PRAGMA user_version = 4;
+        )SQL");
+        t.commit();
+    }
 }
 
 Cents credit(Database& db, std::int64_t userId) {
@@ -145,10 +166,17 @@ Cents credit(Database& db, std::int64_t userId) {
 void Store::changeCredit(std::int64_t userId, Cents delta, std::string_view source,
                          std::string_view type, std::int64_t ticketId) {
     writer_.run("UPDATE users SET credit = credit + ? WHERE id = ?", delta, userId);
+    addLedgerRow(userId, nowText(clock_.now()), source, type, delta, credit(writer_, userId),
+                 ticketId);
+}
+
+void Store::addLedgerRow(std::int64_t userId, std::string_view at, std::string_view source,
+                         std::string_view type, Cents amount, Cents balance,
+                         std::int64_t ticketId) {
     writer_.run(
         "INSERT INTO ledger(user_id, at, source, type, amount, balance, ticket_id) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        userId, nowText(clock_.now()), source, type, delta, credit(writer_, userId),
+        userId, at, source, type, amount, balance,
         ticketId == 0 ? SqlValue(nullptr) : SqlValue(ticketId));
 }
 

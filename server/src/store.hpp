@@ -47,6 +47,9 @@ public:
     // Moves the credit by `delta` with its ledger row; on the writer, inside a transaction.
     void changeCredit(std::int64_t userId, Cents delta, std::string_view source,
                       std::string_view type, std::int64_t ticketId);
+    // The ledger row alone, for a caller that sets the credit to `balance` itself.
+    void addLedgerRow(std::int64_t userId, std::string_view at, std::string_view source,
+                      std::string_view type, Cents amount, Cents balance, std::int64_t ticketId);
     // Checkpoints from now on run on a thread of their own; call once the start-up writes are
     // done.
     void startCheckpoints();

@@ -168,6 +168,10 @@ json Tickets::playBet(Request& r) {
         uniqueId, r.user.id, g.id, round, betsToText(bets), sum, before, printStat == 2 ? 1 : 0,
         betTime, drawTime, r.need("dev"));
     const std::int64_t ticketId = db.lastInsertId();
+    db.run(
+        "INSERT INTO ticket_days(user_id, game_id, day, tickets) VALUES (?, ?, ?, 1) "
+        "ON CONFLICT DO UPDATE SET tickets = tickets + 1",
+        r.user.id, g.id, betTime.substr(0, 10));
     store_.changeCredit(r.user.id, -sum, std::string(g.name) + " ticket " + uniqueId, "Bet",
                         ticketId);
     addStakes(r.user.id, g, round, bets, 1);
@@ -282,8 +286,8 @@ json Tickets::claimAllBet(Request& r) {
     std::vector<Win> wins;
     Database::Transaction tx(writer_);
     db.query(
-        "SELECT id, win, unique_id FROM tickets WHERE user_id = ? AND game_id = ? AND drawn = 1 "
-        "AND status = 'PENDING' AND win > 0 ORDER BY id",
+        "SELECT id, win, unique_id FROM tickets INDEXED BY tickets_unclaimed WHERE user_id = ? "
+        "AND game_id = ? AND drawn = 1 AND status = 'PENDING' AND win > 0 ORDER BY id",
         [&](const Row& row) {
             wins.push_back({row.integer(0), row.integer(1), row.text(2)});
         },

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,7 @@ void exec(sqlite3* db, const std::string& sql) {
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
 }
 
-TEST(Migration, FirstSchemaGainsTheRoundStakesOfItsLiveTickets) {
+TEST(Migration, FirstSchemaGainsTheRoundStakesOfItsLiveTicketsAndTheirDays) {
     std::string folder = std::filesystem::temp_directory_path() / "velmora-migration-XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string path = folder + "/server.db";
@@ -69,19 +70,19 @@ TEST(Migration, FirstSchemaGainsTheRoundStakesOfItsLiveTickets) {
              "('100000000001', 1, 16, " +
                  r +
                  ", '[0,500,0,0,0,0,0,0,0,0,0,200]', 700, 10000, "
-                 "'PENDING', 0, 't', 'd', '2'),"
+                 "'PENDING', 0, '2027-01-01 10:00:00', 'd', '2'),"
                  "('100000000002', 1, 16, " +
                  r +
                  ", '[0,150,0,0,0,0,0,0,0,0,0,0]', 150, 9300, "
-                 "'PENDING', 0, 't', 'd', '2'),"
+                 "'PENDING', 0, '2027-01-02 09:00:00', 'd', '2'),"
                  "('100000000003', 1, 16, " +
                  r +
                  ", '[900,0,0,0,0,0,0,0,0,0,0,0]', 900, 9150, "
-                 "'CANCELLED', 0, 't', 'd', '2'),"
+                 "'CANCELLED', 0, '2027-01-02 23:59:59', 'd', '2'),"
                  "('100000000004', 1, 16, " +
                  before +
                  ", '[0,0,300,0,0,0,0,0,0,0,0,0]', 300, 9150, "
-                 "'PENDING', 0, 't', 'd', '2')");
+                 "'PENDING', 0, '2027-01-03 00:00:00', 'd', '2')");
         sqlite3_close(db);
     }
 
@@ -97,6 +98,19 @@ TEST(Migration, FirstSchemaGainsTheRoundStakesOfItsLiveTickets) {
         ASSERT_EQ(json.at("status"), true) << reply.body;
         EXPECT_EQ(json.at("horserace_bets"),
                   nlohmann::json({0, 6.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+        // The history pages count the tickets bought in their range from the days migrated.
+        for (const auto& [from, to, all, count] :
+             {std::tuple{"2027-01-02", "2027-01-02", "1", 2}, {"2027-01-01", "2027-01-03", "1", 4},
+              {"2027-01-03", "2027-01-09", "1", 1}, {"2026-12-01", "2026-12-31", "1", 0},
+              {"2026-12-01", "2026-12-31", "2", 4}}) {
+            const ServiceReply page = service.handle(
+                "POST", "/game/gamesummary?page=1&api_token=eve-token",
+                std::string("game_id=16&unclaimed=1&all=") + all + "&dt1=" + from + "&dt2=" + to);
+            ASSERT_EQ(page.status, 200) << page.body;
+            const auto list = nlohmann::json::parse(page.body);
+            EXPECT_EQ(list.at("total_summary_act"), count) << from << " " << to << " " << all;
+            EXPECT_EQ(list.at("game_id").size(), static_cast<std::size_t>(count));
+        }
     }
     std::filesystem::remove_all(folder);
 }

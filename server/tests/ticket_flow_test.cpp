@@ -1,5 +1,7 @@
 // Credit and ticket states stay consistent through buy, draw, claim, claim all, cancel and the
 // reports, and survive a restart.
+#include <algorithm>
+
 #include "api_support.hpp"
 
 namespace velmora::testing {
@@ -109,6 +111,64 @@ TEST(TicketFlow, WheelCreditFollowsBuyDrawClaimAndAutoClaim) {
     EXPECT_EQ(number(report.at("net_play_point")), 22.5);
     EXPECT_EQ(number(report.at("play_point_gameid_5")), 22.5);
     EXPECT_EQ(number(report.at("play_point_gameid_16")), 0);
+}
+
+// A draw settles its whole round at once: every auto-claimed win gets its own ledger row with
+// the balance after it, per user; manual wins wait; the history counts what it lists.
+TEST(TicketFlow, ADrawPaysEveryAutoClaimWithItsLedgerRowAndTheHistoryCountsItsTickets) {
+    auto args = roundsEndingIn(9);
+    args.insert(args.end(), {"--user", "ed:pw-ed:1000", "--user", "flo:pw-flo:500"});
+    ServerProcess server(args);
+    Terminal ed = login(server.port(), "ed", "pw-ed");
+    Terminal flo = login(server.port(), "flo", "pw-flo");
+    const std::int64_t round = ed.start("5").at("gameplay");
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(ed.buy("5", fullBoard("5", 1), 2).at("status"), true);
+        ASSERT_EQ(flo.buy("5", fullBoard("5", 2), i % 2 == 0 ? 2 : 1).at("status"), true);
+    }
+    const json cancelled = ed.buy("5", fullBoard("5", 1), 2);
+    ASSERT_EQ(ed.ticketOp("/game/deletebet", "5", cancelled.at("unique_id")).at("status"), true);
+    ASSERT_EQ(ed.buy("5", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1.5}, 1).at("status"), true);
+    EXPECT_EQ(ed.summary("5").at("total_summary_act"), 6);  // the cancelled one is listed too
+    EXPECT_EQ(flo.summary("5").at("total_summary_act"), 4);
+
+    const json drawn = ed.waitForDraw("5", round);
+    const int winner = drawn.at("win_number");
+    const double bonus = drawn.at("gamebonus");
+    const double small = winner == 9 ? 1.5 * 9 * bonus : 0;
+    EXPECT_EQ(number(drawn.at("win_amount")), 4 * 9 * bonus + small);
+    EXPECT_EQ(number(drawn.at("usercredit")), 1000 - 40 - 1.5 + 4 * 9 * bonus);
+    const json floDrawn = flo.waitForDraw("5", round);
+    EXPECT_EQ(number(floDrawn.at("win_amount")), 4 * 18 * bonus);
+    EXPECT_EQ(number(floDrawn.at("usercredit")), 500 - 80 + 2 * 18 * bonus);
+
+    const std::string day = today();
+    for (Terminal* t : {&ed, &flo}) {
+        const json ledger = t->call("/game/transaction", form({{"dt1", day}, {"dt2", day}}), 1);
+        const json& types = ledger.at("type");
+        const json& amounts = ledger.at("credit_amount");
+        const json& balances = ledger.at("balance");
+        EXPECT_EQ(std::count(types.begin(), types.end(), "Auto claim"), t == &ed ? 4 : 2);
+        // Newest first: every row's balance is the one below it plus its own amount.
+        for (std::size_t i = 0; i + 1 < balances.size(); ++i) {
+            EXPECT_DOUBLE_EQ(number(balances.at(i)),
+                             number(balances.at(i + 1)) + number(amounts.at(i)))
+                << ledger.dump();
+        }
+        EXPECT_EQ(number(balances.at(0)), number(t->credit()));
+    }
+    // Flo's two manual wins wait for their claim, and the unclaimed list counts just them.
+    const json unclaimed = flo.summary("5", 2);
+    EXPECT_EQ(unclaimed.at("total_summary_act"), 2);
+    EXPECT_EQ(unclaimed.at("ticket_status"), json({"PENDING", "PENDING"}));
+    // A range without any of them counts none.
+    const json yesterday = ed.call("/game/gamesummary", form({{"game_id", "5"},
+                                                              {"dt1", "2001-02-03"},
+                                                              {"dt2", "2001-02-03"},
+                                                              {"all", "1"},
+                                                              {"unclaimed", "1"}}));
+    EXPECT_EQ(yesterday.at("total_summary_act"), 0);
+    EXPECT_EQ(yesterday.at("game_id").size(), 0u);
 }
 
 TEST(TicketFlow, CancelGivesTheStakeBackOnceAndOnlyBeforeTheDraw) {
