@@ -52,7 +52,8 @@ struct Args {
     double walMb = 64;
     double rssGrowthMb = 8;
     bool tls = false;
-    bool inStep = false;  // every terminal at the same request of its round: bursts
+    bool inStep = false;          // every terminal at the same request of its round: bursts
+    std::string name = "server";  // the bench's name in its RESULT lines
 };
 
 void usage() {
@@ -62,6 +63,7 @@ void usage() {
         "         [--login-rate PER_S (0: all at once)] [--reference-seconds S]\n"
         "         [--window-seconds S] [--timeout-ms MS] [--in-step]\n"
         "         [--p99-ms MS] [--min-rate PER_S] [--wal-mb MB] [--rss-growth-mb MB]\n"
+        "         [--name NAME (of its RESULT lines)]\n"
         "Default: 200 terminals x 12 requests/s for 600 s. A short run: --seconds 30.\n");
 }
 
@@ -104,6 +106,8 @@ Args parse(int argc, char** argv) {
             a.walMb = number();
         } else if (arg == "--rss-growth-mb") {
             a.rssGrowthMb = number();
+        } else if (arg == "--name" && i + 1 < argc) {
+            a.name = argv[++i];
         } else if (arg == "--in-step") {
             a.inStep = true;
         } else if (arg == "--tls") {
@@ -448,10 +452,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     referenceStart = Clock::now();
+    const double referenceCpuAtStart = cpuSecondsByThread(server.pid())["velmora-net"];
     if (args.referenceSeconds > 0) {
         phase = Reference;
         std::this_thread::sleep_for(std::chrono::seconds(args.referenceSeconds));
     }
+    const double referenceCpu =
+        cpuSecondsByThread(server.pid())["velmora-net"] - referenceCpuAtStart;
     const long rssAtStart = rssBytes(server.pid());
     const double cpuAtStart = cpuSeconds(server.pid());
     const auto threadCpuAtStart = cpuSecondsByThread(server.pid());
@@ -505,6 +512,11 @@ int main(int argc, char** argv) {
         networkCpu, 1e6 * networkCpu / requestCount, networkCpu / elapsed, hashCpu,
         1e3 * hashCpu / static_cast<double>(std::max<std::size_t>(1, relogins.size())),
         serverCpu - networkCpu - hashCpu);
+    // What reading and answering a request costs the network threads without any work.
+    const double referenceCpuPerRequest =
+        1e6 * referenceCpu / static_cast<double>(std::max<std::size_t>(1, reference.size()));
+    std::printf("  network threads for the no-work reference: %.0f us a request\n",
+                referenceCpuPerRequest);
     std::printf(
         "failures: %ld client time limits (%d ms), %ld closed by the server, %ld refused, "
         "%ld HTTP errors\n",
@@ -550,20 +562,36 @@ int main(int argc, char** argv) {
         fileBytes(server.dbPath()) / kMb);
 
     bool met = true;
-    auto check = [&](bool ok, const char* what, double value, double target) {
+    // Each check also makes a row of scripts/bench's table (figure, value, reference, target,
+    // verdict), its figure named after the run.
+    const std::string runName = std::to_string(args.terminals) + " x " +
+                                (args.rate > 0 ? std::to_string(static_cast<int>(args.rate)) + "/s"
+                                               : std::string("closed loop")) +
+                                ", " + std::to_string(args.seconds) + " s: ";
+    auto check = [&](bool ok, const char* what, double value, double target,
+                     const std::string& reference = "-", const char* relation = "<") {
         std::printf("%-4s %-28s %10.2f  target %10.2f\n", ok ? "ok" : "MISS", what, value, target);
+        std::printf("RESULT\t%s\t%s%s\t%.2f\t%s\t%s %.2f\t%s\n", args.name.c_str(), runName.c_str(),
+                    what, value, reference.c_str(), relation, target, ok ? "pass" : "FAIL");
         met = met && ok;
     };
-    check(loggedIn == args.terminals, "terminals logged in", loggedIn, args.terminals);
-    check(p99 < args.p99Ms, "p99 ms (all but logins)", p99, args.p99Ms);
+    char referenceText[64];
+    std::snprintf(referenceText, sizeof referenceText, "no-work p99 %.2f (x%.1f)", referenceP99,
+                  referenceP99 > 0 ? p99 / referenceP99 : 0.0);
+    check(loggedIn == args.terminals, "terminals logged in", loggedIn, args.terminals, "-", "=");
+    check(p99 < args.p99Ms, "p99 ms (all but logins)", p99, args.p99Ms, referenceText);
     // A last window without replies means the terminals fell behind their timetable: the
     // requests due then were never even sent.
     check(!table.back().latencies.empty() && lastP99 < args.p99Ms, "p99 ms, last window", lastP99,
-          args.p99Ms);
-    check(throughput > args.minRate, "requests/s", throughput, args.minRate);
+          args.p99Ms, referenceText);
+    check(throughput > args.minRate, "requests/s", throughput, args.minRate, "-", ">");
     check(walMax / kMb < args.walMb, "WAL MB at most", walMax / kMb, args.walMb);
     check(rssGrowth < args.rssGrowthMb, "RSS growth MB", rssGrowth, args.rssGrowthMb);
-    check(failures.total() == 0, "failed requests", static_cast<double>(failures.total()), 0);
+    check(failures.total() == 0, "failed requests", static_cast<double>(failures.total()), 0, "-",
+          "=");
+    std::printf("RESULT\t%s\t%snetwork CPU per request\t%.0f us\tno-work %.0f us\t-\t-\n",
+                args.name.c_str(), runName.c_str(), 1e6 * networkCpu / requestCount,
+                referenceCpuPerRequest);
     std::printf("%s\n", met ? "PASS" : "FAIL");
     return met ? 0 : 1;
 }

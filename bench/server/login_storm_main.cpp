@@ -147,6 +147,12 @@ int main(int argc, char** argv) {
     std::printf("ratio storm/quiet (medians): %.2f; target: every real login under %.0f ms\n",
                 quietMedian > 0 ? stormMedian / quietMedian : 0.0, args.targetMs);
     const bool met = ok && stormMax < args.targetMs;
+    // A row of scripts/bench's table: figure, value, reference (the quiet login), target, verdict.
+    std::printf(
+        "RESULT\tlogin-storm\treal login, %d bogus in flight (median / max)\t%.1f / %.1f "
+        "ms\tquiet %.1f ms (x%.2f)\tevery one < %.0f ms\t%s\n",
+        args.bogus, stormMedian, stormMax, quietMedian,
+        quietMedian > 0 ? stormMedian / quietMedian : 0.0, args.targetMs, met ? "pass" : "FAIL");
     std::printf("%s\n", met ? "PASS" : "FAIL");
     return met ? 0 : 1;
 }

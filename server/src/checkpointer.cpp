@@ -91,7 +91,16 @@ void Checkpointer::tick(std::chrono::steady_clock::time_point& lastRestart) {
         const auto now = std::chrono::steady_clock::now();
         if (passive.logPages > settings_.restartAbovePages ||
             (passive.logPages > 0 && now - lastRestart >= settings_.restartEvery)) {
+            const auto started = std::chrono::steady_clock::now();
             const CheckpointResult restart = step_(CheckpointMode::Restart);
+            // Writers wait for a restarting checkpoint: one that is slow is worth knowing about.
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            if (took >= std::chrono::milliseconds(250)) {
+                std::cerr << "velmora-server: a restarting checkpoint of " << passive.logPages
+                          << " pages (" << passive.copiedPages << " copied before) took "
+                          << took.count() << " ms\n";
+            }
             if (!restart.busy) {
                 lastRestart = now;
                 std::lock_guard lock(mutex_);

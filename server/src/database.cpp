@@ -14,7 +14,22 @@ std::string Row::text(int col) const {
              : std::string();
 }
 
+namespace {
+
+// Before the first connection: SQLite's count of its memory takes a lock shared by every
+// connection at each allocation, which the network threads would queue on.
+void configureOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+}  // namespace
+
 Database::Database(const std::string& path, Mode mode) {
+    configureOnce();
     if (mode == Mode::ReadWrite) {
         // Credit, tickets and session digests: nobody else's to read.
         const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
@@ -79,34 +94,36 @@ void Database::fail(const char* what) const {
     throw DatabaseError(std::string("database ") + what + ": " + sqlite3_errmsg(db_));
 }
 
+// Transactions begin and end through the connection's prepared statements: every request has
+// one, and parsing its BEGIN and COMMIT again each time was a tenth of a request's work.
 Database::Transaction::Transaction(Database& db) : db_(db) {
-    db_.exec("BEGIN IMMEDIATE");
+    db_.run("BEGIN IMMEDIATE");
 }
 
 Database::Transaction::~Transaction() {
     if (!done_) {
         try {
-            db_.exec("ROLLBACK");
+            db_.run("ROLLBACK");
         } catch (...) {
         }
     }
 }
 
 void Database::Transaction::commit() {
-    db_.exec("COMMIT");
+    db_.run("COMMIT");
     done_ = true;
 }
 
 Database::ReadTransaction::ReadTransaction(Database& db) : db_(db) {
-    db_.exec("BEGIN");
+    db_.run("BEGIN");
 }
 
 Database::ReadTransaction::~ReadTransaction() {
     try {
-        db_.exec("COMMIT");  // nothing was written: this only ends the snapshot
+        db_.run("COMMIT");  // nothing was written: this only ends the snapshot
     } catch (...) {
         try {
-            db_.exec("ROLLBACK");
+            db_.run("ROLLBACK");
         } catch (...) {
         }
     }

@@ -329,25 +329,24 @@ private:
 }  // namespace
 
 void HttpServer::Impl::accept() {
-    acceptor.async_accept(loopForNewConnection(),
-                          [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
-                              if (!self->acceptor.is_open())
-                                  return;
-                              if (ec && ec != net::error::connection_aborted)
-                                  return self->onAcceptFailed(ec);
-                              if (!ec) {
-                                  self->acceptBackoff = {};
-                                  socket.set_option(tcp::no_delay(true), ec);
-                                  // Started on its own loop: from here on only that
-                                  // thread touches the connection.
-                                  auto ex = socket.get_executor();
-                                  net::post(ex, [session = std::make_shared<DetectSession>(
-                                                     self, std::move(socket))] {
-                                      session->start();
-                                  });
-                              }
-                              self->accept();
-                          });
+    acceptor.async_accept(loopForNewConnection(), [self = shared_from_this()](beast::error_code ec,
+                                                                              tcp::socket socket) {
+        if (!self->acceptor.is_open())
+            return;
+        if (ec && ec != net::error::connection_aborted)
+            return self->onAcceptFailed(ec);
+        if (!ec) {
+            self->acceptBackoff = {};
+            socket.set_option(tcp::no_delay(true), ec);
+            // Started on its own loop: from here on only that
+            // thread touches the connection.
+            auto ex = socket.get_executor();
+            net::post(ex, [session = std::make_shared<DetectSession>(self, std::move(socket))] {
+                session->start();
+            });
+        }
+        self->accept();
+    });
 }
 
 void HttpServer::Impl::onAcceptFailed(const beast::error_code& ec) {

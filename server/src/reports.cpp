@@ -94,9 +94,10 @@ json Reports::gameSummary(Request& r) {
         unclaimed == 2
             ? db.scalar("SELECT COUNT(*) FROM tickets t" + where, r.user.id, g.id, from, to)
                   .value_or(0)
-            : db.scalar("SELECT COALESCE(SUM(tickets), 0) FROM ticket_days WHERE user_id = ?1 "
-                        "AND game_id = ?2 AND day >= ?3 AND day <= ?4",
-                        r.user.id, g.id, from, to)
+            : db.scalar(
+                    "SELECT COALESCE(SUM(tickets), 0) FROM ticket_days WHERE user_id = ?1 "
+                    "AND game_id = ?2 AND day >= ?3 AND day <= ?4",
+                    r.user.id, g.id, from, to)
                   .value_or(0);
     json ids = json::array(), plays = json::array(), play = json::array(), win = json::array(),
          result = json::array(), bonus = json::array(), drawTimes = json::array(),

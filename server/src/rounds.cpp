@@ -1,6 +1,8 @@
 #include "rounds.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <random>
 
 #include "database.hpp"
@@ -70,6 +72,7 @@ void Rounds::ensureDrawn(const GameSpec& g, std::int64_t now) {
     const std::int64_t drawn = last.load();
     if (drawn >= due)
         return;
+    const auto started = std::chrono::steady_clock::now();
     Database::Transaction t(writer_);
     // Rounds long past without any ticket only feed the history: keep the newest of them.
     for (std::int64_t round = std::max(drawn + 1, due - kHistoryLength + 1); round <= due;
@@ -77,6 +80,13 @@ void Rounds::ensureDrawn(const GameSpec& g, std::int64_t now) {
         makeDraw(g, round);
     }
     t.commit();
+    // Every purchase waits while a draw settles: a slow one is worth knowing about.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (took >= std::chrono::milliseconds(250)) {
+        std::cerr << "velmora-server: the draw of game " << g.id << " round " << due << " took "
+                  << took.count() << " ms\n";
+    }
     last.store(due);  // after the commit: a reader that sees it finds the draws in its snapshot
 }
 

@@ -99,10 +99,11 @@ TEST(Migration, FirstSchemaGainsTheRoundStakesOfItsLiveTicketsAndTheirDays) {
         EXPECT_EQ(json.at("horserace_bets"),
                   nlohmann::json({0, 6.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
         // The history pages count the tickets bought in their range from the days migrated.
-        for (const auto& [from, to, all, count] :
-             {std::tuple{"2027-01-02", "2027-01-02", "1", 2}, {"2027-01-01", "2027-01-03", "1", 4},
-              {"2027-01-03", "2027-01-09", "1", 1}, {"2026-12-01", "2026-12-31", "1", 0},
-              {"2026-12-01", "2026-12-31", "2", 4}}) {
+        for (const auto& [from, to, all, count] : {std::tuple{"2027-01-02", "2027-01-02", "1", 2},
+                                                   {"2027-01-01", "2027-01-03", "1", 4},
+                                                   {"2027-01-03", "2027-01-09", "1", 1},
+                                                   {"2026-12-01", "2026-12-31", "1", 0},
+                                                   {"2026-12-01", "2026-12-31", "2", 4}}) {
             const ServiceReply page = service.handle(
                 "POST", "/game/gamesummary?page=1&api_token=eve-token",
                 std::string("game_id=16&unclaimed=1&all=") + all + "&dt1=" + from + "&dt2=" + to);

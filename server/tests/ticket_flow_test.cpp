@@ -1,5 +1,7 @@
 // Credit and ticket states stay consistent through buy, draw, claim, claim all, cancel and the
 // reports, and survive a restart.
+#include <signal.h>
+
 #include <algorithm>
 
 #include "api_support.hpp"
@@ -281,6 +283,31 @@ TEST(TicketFlow, EverythingSurvivesARestart) {
     EXPECT_EQ(summary.at("game_id"), json({bought.at("unique_id")}));
     EXPECT_EQ(t.ticketOp("/game/printbet", "16", bought.at("unique_id")).at("playdetails"),
               bought.at("playdetails"));
+}
+
+// Commits do not wait for the disk (WAL, synchronous=NORMAL), but each is in the log before its
+// reply: a server killed outright the moment it answered loses no sale, cancel or ledger row.
+TEST(TicketFlow, EveryAnsweredSaleSurvivesTheServerBeingKilled) {
+    ServerProcess first({"--user", "hal:pw-hal:500", "--round-elapsed", "5:0"});
+    Terminal t = login(first.port(), "hal", "pw-hal");
+    std::vector<std::string> ids;
+    for (int i = 0; i < 5; ++i) {
+        const json bought = t.buy("5", fullBoard("5", 1));
+        ASSERT_EQ(bought.at("status"), true) << bought.dump();
+        ids.push_back(bought.at("unique_id"));
+    }
+    ASSERT_EQ(t.ticketOp("/game/deletebet", "5", ids.back()).at("status"), true);
+    ::kill(first.pid(), SIGKILL);
+    const std::string folder = first.stopAndKeepFolder();
+
+    ServerProcess second({"--user", "hal:pw-hal:500"}, folder);
+    t.client = std::make_unique<TestClient>("127.0.0.1", second.port());
+    EXPECT_EQ(number(t.credit()), 460);
+    EXPECT_EQ(t.summary("5").at("total_summary_act"), 5);
+    const std::string day = today();
+    const json ledger = t.call("/game/transaction", form({{"dt1", day}, {"dt2", day}}), 1);
+    EXPECT_EQ(ledger.at("total_transc_act"), 1 + 5 + 1);
+    EXPECT_EQ(number(ledger.at("balance").at(0)), 460);
 }
 
 TEST(TicketFlow, PasswordChangeNeedsTheOldPassword) {
