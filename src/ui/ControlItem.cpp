@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "base/Controls.h"
+#include "ui/Motion.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -106,7 +107,7 @@ void ControlItem::showArmed(bool armed) {
         return;
     }
     m_fade = new QPropertyAnimation(this, "opacity", this);
-    m_fade->setDuration(150);
+    m_fade->setDuration(motion::duration(150));
     m_fade->setEasingCurve(QEasingCurve::OutCubic);
     m_fade->setEndValue(target);
     m_fade->start(QAbstractAnimation::DeleteWhenStopped);

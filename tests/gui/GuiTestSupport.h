@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "ui/ControlItem.h"
+#include "ui/Motion.h"
 #include "ui/Stage.h"
 
 namespace velmora::test {
@@ -197,6 +198,13 @@ inline QStringList textsBelow(QGraphicsScene& scene, const QRectF& rect, qreal s
     return small;
 }
 
+// Lets queued work run (scene updates, deferred deletions) in place of waiting for looks to settle:
+// with the motion scale at 0, every fade has ended by the time it has started.
+inline void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
 // The view tests hold a long press for this long, not the terminal's 600 ms.
 inline constexpr std::chrono::milliseconds kTestLongPress{40};
 
@@ -212,14 +220,15 @@ inline void longPressOn(Stage& stage, ControlItem* control) {
 
 }  // namespace velmora::test
 
-// QTEST_MAIN with the terminal's screen in place before the application starts, and long presses
-// shortened to kTestLongPress.
+// QTEST_MAIN with the terminal's screen in place before the application starts, long presses
+// shortened to kTestLongPress, and every fade and hold of the views ending at once.
 #define VELMORA_GUI_TEST_MAIN(TestClass)                                           \
     int main(int argc, char** argv) {                                              \
         velmora::test::useTerminalScreen();                                        \
         QApplication app(argc, argv);                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
         velmora::ControlItem::setLongPressDuration(velmora::test::kTestLongPress); \
+        velmora::motion::setScale(0);                                              \
         TestClass test;                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
         return QTest::qExec(&test, argc, argv);                                    \

@@ -59,7 +59,7 @@ void TestBoardCommands::litWhileTheyCanAct() {
     QVERIFY(bet && clear);
 
     f.place(game, 3);
-    QTest::qWait(250);  // the arming fades run out
+    settle();
     QVERIFY(bet->isVisible());
     QVERIFY(bet->isLit());
     QVERIFY(clear->isLit());
@@ -69,7 +69,7 @@ void TestBoardCommands::litWhileTheyCanAct() {
 
     // A purchase is out: the board does not answer, and its commands say so.
     f.board(game).betCommand().press();
-    QTest::qWait(250);
+    settle();
     if (bet->isVisible()) {
         QVERIFY(!bet->isLit());
         QCOMPARE(bet->opacity(), theme::kDisabledOpacity);

@@ -9,6 +9,7 @@
 #include "ui/ButtonItem.h"
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/Motion.h"
 #include "ui/PanelItem.h"
 #include "ui/RowListItem.h"
 #include "ui/Stage.h"
@@ -216,6 +217,7 @@ void TestControls::controlNobodySawTakesItsLookAtOnce() {
     QFETCH(bool, windowShown);
     QFETCH(bool, screenShown);
     QFETCH(bool, fades);
+    const motion::ScopedScale realMotion(1);  // the fade at its own length, to be seen running
     Stage stage(Stage::Mode::Windowed);
     auto* screen = new QGraphicsRectItem(QRectF(0, 0, 400, 300));
     screen->setVisible(screenShown);

@@ -119,7 +119,7 @@ void TestHorseRaceScreen::screenDrawsEveryPhase() {
     HorseScreenFixture f;
     f.place(kHorse, 2, 3);
     f.place(kHorse, 9);
-    QTest::qWait(250);  // the controls fade in as betting opens
+    settle();
     const QImage betting = grabStage(f.stage, QStringLiteral("horse-betting"));
     QVERIFY(!isBlank(betting));
     QVERIFY(!f.view->raceView()->isVisible());
@@ -160,7 +160,7 @@ void TestHorseRaceScreen::screenDrawsEveryPhase() {
     f.fakes.scheduler.advance(HorseRace::kPhotoToComplete + HorseRace::kCompleteToBoard);
     QVERIFY(f.view->raceView()->resultBoard()->isVisible());
     QVERIFY(f.view->raceView()->photoArea()->isVisible());
-    QTest::qWait(450);  // the camera's flash fades
+    settle();
     grabStage(f.stage, QStringLiteral("horse-result"));
     f.fakes.scheduler.advance(HorseRace::kBoardToRestart);
     QVERIFY(!f.view->raceView()->isVisible());
@@ -179,7 +179,7 @@ void TestHorseRaceScreen::terminalShowsTheRaceOnTheShellsRound() {
     auto* view = qobject_cast<HorseRaceScreenView*>(shellView->gameView());
     QVERIFY(view);
     QCOMPARE(&f.presentations().horseRace().round(), &f.round(kHorse));
-    QTest::qWait(250);
+    settle();
     QVERIFY(!isBlank(grabStage(window.stage(), QStringLiteral("horse-terminal"))));
 
     // The shell's round runs the race on this view.

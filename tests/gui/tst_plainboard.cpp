@@ -410,8 +410,7 @@ void TestPlainBoard::messageBoxShowsForAMomentThenFades() {
     QCOMPARE(f.stake(4), Points());
     QVERIFY(view->messageBox()->isVisible());
     QCOMPARE(view->messageBoxText()->text(), QStringLiteral("Not enough balance"));
-    QTRY_VERIFY_WITH_TIMEOUT(!view->messageBox()->isVisible(),
-                             PlainBoardView::kMessageBoxHoldMs + 2000);
+    QTRY_VERIFY(!view->messageBox()->isVisible());
     // The same text again plays again.
     f.click(view->positionItem(4));
     QVERIFY(view->messageBox()->isVisible());
@@ -486,7 +485,7 @@ void TestPlainBoard::rendersEveryStateWithoutWarnings() {
         board.brush().press();
         QVERIFY(view->brushButton()->isLit());
     }
-    QTest::qWait(400);  // fades settle
+    settle();
 
     const QImage image = grabStage(
         f.stage(),

@@ -26,6 +26,7 @@
 #include "ui/ButtonItem.h"
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/Motion.h"
 #include "ui/NoticeItem.h"
 #include "ui/RowListItem.h"
 #include "ui/TextInputItem.h"
@@ -105,7 +106,7 @@ void TestScreens::everyScreenRenders() {
             board.pressGroup(1);
         }
     }
-    QTest::qWait(600);  // let entry animations settle
+    settle();
 
     const QImage image = f.render(state);
     QCOMPARE(image.size(), QSize(1366, 768));
@@ -156,6 +157,7 @@ void TestScreens::loginPressesReachTheModel() {
 }
 
 void TestScreens::lobbyIconSendsItsGamesStart() {
+    const motion::ScopedScale realMotion(1);  // the welcome at its own length, to be seen playing
     TerminalFixture f;
     f.toLobby();
     auto* view = qobject_cast<LobbyView*>(f.window->currentView());

@@ -214,7 +214,7 @@ void TestWheelScreen::selectionChangeLeavesNoStalePixels() {
         painter.setClipRect(area);
         scene.render(&painter, canvas, canvas);
     };
-    QTest::qWait(400);  // the entry's fades settle
+    settle();
     QImage shown(canvas.size().toSize(), QImage::Format_RGB32);
     render(shown, canvas);
     QList<QRectF> changed;
@@ -223,10 +223,10 @@ void TestWheelScreen::selectionChangeLeavesNoStalePixels() {
 
     for (const int value : {50, 500, 1, 10, 100}) {
         clickOn(f.stage, f.item(QStringLiteral("chip ") + QString::number(value)));
-        QTest::qWait(50);
+        settle();
     }
     clickOn(f.stage, f.item<WheelNumberItem>(QStringLiteral("number 2")));
-    QTest::qWait(400);
+    settle();
     QVERIFY(!changed.isEmpty());
     for (const QRectF& area : std::as_const(changed))
         render(shown, area.toAlignedRect());
@@ -256,7 +256,7 @@ void TestWheelScreen::selectionChangeLeavesNoStalePixels() {
 void TestWheelScreen::everyItemPaintsInsideItsBounds() {
     WheelScreenFixture f;
     f.place(Screen::WheelGame, 3, 2);  // Bet, Double and Clear shown and lit; chip 10 selected
-    QTest::qWait(400);
+    settle();
     QStringList outside;
     const QList<QGraphicsItem*> items = f.view->childItems();
     QList<QGraphicsItem*> all = items;

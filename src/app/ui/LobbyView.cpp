@@ -16,6 +16,7 @@
 #include "ui/GameArt.h"
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/Motion.h"
 #include "ui/NoticeItem.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
@@ -123,12 +124,12 @@ LobbyView::LobbyView(LobbyModel& model, QGraphicsItem* parent) : ScreenView(pare
     auto* fade = new QPropertyAnimation(m_welcome, "opacity", m_welcomeAnimation);
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
-    fade->setDuration(450);
+    fade->setDuration(motion::duration(450));
     fade->setEasingCurve(QEasingCurve::OutCubic);
     auto* slide = new QPropertyAnimation(m_welcome, "pos", m_welcomeAnimation);
     slide->setStartValue(kWelcomePos + QPointF(-48, 0));
     slide->setEndValue(kWelcomePos);
-    slide->setDuration(450);
+    slide->setDuration(motion::duration(450));
     slide->setEasingCurve(QEasingCurve::OutCubic);
     m_welcomeAnimation->addAnimation(fade);
     m_welcomeAnimation->addAnimation(slide);

@@ -2,6 +2,8 @@
 
 #include <QPropertyAnimation>
 
+#include "ui/Motion.h"
+
 namespace velmora {
 
 void fadeItem(QGraphicsObject* item, bool in, int ms) {
@@ -16,7 +18,7 @@ void fadeItem(QGraphicsObject* item, bool in, int ms) {
         }
     }
     auto* animation = new QPropertyAnimation(item, "opacity", item);
-    animation->setDuration(ms);
+    animation->setDuration(motion::duration(ms));
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setStartValue(item->isVisible() ? item->opacity() : 0.0);
     animation->setEndValue(in ? 1.0 : 0.0);

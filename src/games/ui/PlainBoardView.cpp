@@ -18,6 +18,7 @@
 #include "games/ui/RoundStatusView.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/Motion.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
 #include "ui/TimeBarItem.h"
@@ -415,7 +416,7 @@ void PlainBoardView::buildOverlays() {
                                      Qt::AlignCenter, m_messageBox);
     m_messageBoxText->setWordWrap(true);
     m_messageBoxHold.setSingleShot(true);
-    m_messageBoxHold.setInterval(kMessageBoxHoldMs);
+    m_messageBoxHold.setInterval(motion::duration(kMessageBoxHoldMs));
     connect(&m_messageBoxHold, &QTimer::timeout, m_messageBox,
             [box = m_messageBox] { fadeItem(box, false); });
     connect(&messages.box, &MessageBox::shown, this, &PlainBoardView::showMessageBox);

@@ -25,6 +25,7 @@
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
+#include "ui/Motion.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
 #include "ui/ToggleItem.h"
@@ -624,7 +625,7 @@ void HorseRaceScreenView::buildOverlays() {
                                   theme::textPrimary(), Qt::AlignCenter, m_messageBox);
     m_messageText->setObjectName(QStringLiteral("messageBoxText"));
     m_messageHold.setSingleShot(true);
-    m_messageHold.setInterval(kMessageBoxHoldMs);
+    m_messageHold.setInterval(motion::duration(kMessageBoxHoldMs));
     connect(&m_messageHold, &QTimer::timeout, this, [this] { fadeItem(m_messageBox, false); });
     connect(&round.messages().box, &MessageBox::shown, this,
             [this, box = &round.messages().box](const QString& text) {
@@ -656,7 +657,7 @@ void HorseRaceScreenView::showMessage(const QString& text) {
     m_messageBox->setVisible(true);
     // Each show plays the appear animation again, also with the same text.
     auto* appear = new QPropertyAnimation(m_messageBox, "scale", m_messageBox);
-    appear->setDuration(200);
+    appear->setDuration(motion::duration(200));
     appear->setEasingCurve(QEasingCurve::OutBack);
     appear->setStartValue(0.85);
     appear->setEndValue(1.0);

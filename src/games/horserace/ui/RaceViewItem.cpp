@@ -11,6 +11,7 @@
 #include "ui/ArtworkCache.h"
 #include "ui/ArtworkItem.h"
 #include "ui/LabelItem.h"
+#include "ui/Motion.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
 
@@ -440,7 +441,7 @@ void RaceViewItem::takeSnapshot() {
     m_flash->setOpacity(0.85);
     m_flash->setVisible(true);
     auto* fade = new QPropertyAnimation(m_flash, "opacity", m_flash);
-    fade->setDuration(400);
+    fade->setDuration(motion::duration(400));
     fade->setEasingCurve(QEasingCurve::OutCubic);
     fade->setEndValue(0.0);
     connect(fade, &QPropertyAnimation::finished, m_flash, [this] { m_flash->setVisible(false); });
