@@ -24,7 +24,6 @@
 #include "games/wheel/WheelGame.h"
 #include "games/wheel/ui/WheelItem.h"
 #include "ui/ArtworkCache.h"
-#include "ui/LookCache.h"
 #include "ui/Stage.h"
 
 using namespace velmora;
@@ -34,6 +33,7 @@ using namespace velmora::bench;
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kProfileRepaints = 1000;
 
 // Counts the paints of a viewport and the pixels they cover.
 class PaintCounter : public QObject {
@@ -143,6 +143,33 @@ double timedFrame(Step step, PaintCounter& counter, FrameRun& run, bool mustPain
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // For a profiler (perf stat, callgrind --toggle-collect=QGraphicsView::paintEvent*): --profile
+    // SCREEN only repaints that screen (bare, lobby, wheel, horse race, reel) and measures nothing.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype profileAt = args.indexOf(QStringLiteral("--profile"));
+    if (profileAt > 0 && profileAt + 1 < args.size()) {
+        const QString which = args.at(profileAt + 1);
+        if (which == QLatin1String("bare")) {
+            BareStage bare;
+            bare.view().resize(1366, 768);
+            bare.view().show();
+            warm(bare.view().viewport());
+            for (int i = 0; i < kProfileRepaints; ++i)
+                bare.view().viewport()->repaint();
+            return 0;
+        }
+        for (Screen screen :
+             {Screen::Lobby, Screen::WheelGame, Screen::HorseRaceGame, Screen::ReelGame}) {
+            if (screenName(screen) != which)
+                continue;
+            Terminal terminal(screen);
+            warm(terminal.viewport());
+            for (int i = 0; i < kProfileRepaints; ++i)
+                terminal.viewport()->repaint();
+            return terminal.reached(screen) ? 0 : 1;
+        }
+        return 2;
+    }
     Report report(QStringLiteral("paint"));
 
     BareStage bare;
@@ -174,8 +201,6 @@ int main(int argc, char** argv) {
     const Spread bareFull = spreadOf(bareAll);
     report.note(QStringLiteral("artwork cache after every screen"),
                 ArtworkCache::shared().kilobytes() / 1024.0, QStringLiteral("MB"));
-    report.note(QStringLiteral("look cache after every screen"), cachedLookKilobytes() / 1024.0,
-                QStringLiteral("MB"));
 
     // The bare program's turning picture: the plain way to turn a wheel, a frame a step.
     PaintCounter bareCounter;

@@ -9,6 +9,8 @@ namespace velmora {
 
 namespace {
 
+constexpr int kStripRows = 64;
+
 // The painter's scale along each axis, whatever it turns: a turning item keeps one pixmap size.
 QSizeF axisScale(const QTransform& t) {
     return QSizeF(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
@@ -32,13 +34,32 @@ void drawArtwork(QPainter* painter, const QString& file, const QString& element,
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->drawPixmap(device.topLeft().toPoint(), pixmap);
     } else {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+        paintTransformedPixmap(painter, rect, pixmap);
     }
     painter->restore();
 }
 
 }  // namespace
+
+void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixmap& pixmap) {
+    const QTransform t = painter->worldTransform();
+    const QRect device = t.mapRect(target).toAlignedRect();
+    const QRectF source(QPointF(0, 0), QSizeF(pixmap.size()));
+    // The pixmap's own transparent margin is its edge, so the outline needs no antialiasing: one
+    // span a row, and strips of rows few enough that the raster engine keeps them on this thread
+    // (it hands any batch of 96 spans or more to its pool and sleeps until the parts are done).
+    for (int top = device.top(); top <= device.bottom(); top += kStripRows) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->setWorldTransform(QTransform());
+        painter->setClipRect(QRect(device.left(), top, device.width(), kStripRows),
+                             Qt::IntersectClip);
+        painter->setWorldTransform(t);
+        painter->drawPixmap(target, pixmap, source);
+        painter->restore();
+    }
+}
 
 void paintArtwork(QPainter* painter, const QString& file, const QString& element,
                   const QRectF& rect, qreal resolutionScale) {

@@ -39,4 +39,9 @@ void paintArtwork(QPainter* painter, const QString& file, const QString& element
 void paintAnimatedArtwork(QPainter* painter, const QString& file, const QString& element,
                           const QRectF& rect, QSizeF animated);
 
+// Draws a pixmap into a rectangle under a painter that turns or scales it, filtered, without the
+// raster engine's thread hand-offs. The pixmap's edge is drawn without antialiasing: artwork that
+// turns keeps a transparent margin.
+void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixmap& pixmap);
+
 }  // namespace velmora

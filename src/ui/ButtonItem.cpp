@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "base/Controls.h"
-#include "ui/LookCache.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -58,11 +57,8 @@ bool ButtonItem::isLit() const {
 void ButtonItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     const bool lit = isLit();
     const bool down = isPressed();
-    // The glow's outlines and the gradient are drawn once per state and size, then blitted.
-    const QString key =
-        QStringLiteral("button:%1:%2:%3:").arg(int(m_kind)).arg(lit).arg(down) % m_text;
-    paintCachedLook(painter, boundingRect(), key,
-                    [this, lit, down](QPainter* target) { paintLook(target, lit, down); });
+    // The glow's outlines and the gradient go into the item's cache once per state and size.
+    paintLook(painter, lit, down);
 }
 
 void ButtonItem::paintLook(QPainter* painter, bool lit, bool down) const {

@@ -24,6 +24,8 @@ ControlItem::ControlItem(Action* action, const QSizeF& size, QGraphicsItem* pare
       m_disarmedOpacity(theme::kDisabledOpacity) {
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(false);  // touches arrive as synthesised left presses
+    // A control's look changes with its state, never between two frames: a full repaint blits it.
+    setCacheMode(DeviceCoordinateCache);
     if (m_action) {
         connect(m_action, &Action::armedChanged, this, &ControlItem::showArmed);
         setOpacity(m_action->isArmed() ? 1.0 : m_disarmedOpacity);

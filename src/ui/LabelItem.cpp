@@ -12,6 +12,8 @@ LabelItem::LabelItem(const QRectF& rect, const QFont& font, const QColor& color,
                      Qt::Alignment alignment, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_rect(rect), m_font(font), m_color(color), m_alignment(alignment) {
     setAcceptedMouseButtons(Qt::NoButton);
+    // Laying out a text costs far more than blitting it, and a label changes only with its text.
+    setCacheMode(DeviceCoordinateCache);
 }
 
 void LabelItem::bind(TextValue* value) {

@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "base/Controls.h"
-#include "ui/LookCache.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -38,6 +37,7 @@ protected:
 PanelItem::PanelItem(const QRectF& rect, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_rect(rect), m_fill(theme::panelFill()) {
     setAcceptedMouseButtons(Qt::LeftButton);
+    setCacheMode(DeviceCoordinateCache);
 }
 
 void PanelItem::bind(Visibility* visibility) {
@@ -70,12 +70,8 @@ QRectF PanelItem::boundingRect() const {
 }
 
 void PanelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    // The shadow's eight shapes and the gradient are drawn once per fill and size.
-    const QString key = QStringLiteral("panel:") % m_fill.name(QColor::HexArgb);
-    paintCachedLook(painter, boundingRect(), key, [this](QPainter* target) { paintLook(target); });
-}
-
-void PanelItem::paintLook(QPainter* painter) const {
+    // The shadow's eight shapes and the gradient are drawn into the item's cache once per fill
+    // and size.
     painter->setRenderHint(QPainter::Antialiasing);
     // Soft shadow: stacked, widening translucent shapes, dropped slightly below the panel.
     painter->setPen(Qt::NoPen);

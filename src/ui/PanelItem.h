@@ -28,7 +28,6 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    void paintLook(QPainter* painter) const;
     QRectF m_rect;
     QColor m_fill;
     QGraphicsItem* m_scrim = nullptr;

@@ -30,10 +30,16 @@ Stage::Stage(Mode mode, QWidget* parent) : QGraphicsView(parent), m_mode(mode) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                   QPainter::TextAntialiasing);
+    // No smooth pixmap transform for the whole stage: under it the raster engine filters even a
+    // pixmap copied pixel for pixel (every cached item's blit), row by row on its thread pool.
+    // What is drawn scaled or turned asks for filtering itself.
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
+    // Every screen covers the canvas with its opaque backdrop: the viewport need not be cleared
+    // to its palette first (a full-screen fill on every full repaint).
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // No menus: right presses still reach the scene as presses, but never as menu requests.
     setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -1,34 +1,42 @@
-// The caches that keep repaints cheap: a look drawn once per state and size must paint what the
-// look itself paints; animated artwork must not add a rendering per frame; the artwork cache
-// keeps to its cap, dropping the least recently drawn first.
+// What keeps repaints cheap: a pixmap turned in strips must paint what one filtered draw paints;
+// animated artwork must not add a rendering per frame; the artwork cache keeps to its cap,
+// dropping the least recently drawn first.
 #include <QPainter>
 #include <QTest>
+#include <cmath>
 
 #include "GuiTestSupport.h"
 #include "ui/ArtworkCache.h"
 #include "ui/ArtworkItem.h"
-#include "ui/LookCache.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
 namespace {
 
-QImage canvas() {
-    QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+QImage canvas(int width = 200, int height = 120) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x0B, 0x14, 0x26));
     return image;
 }
 
-// A look with antialiased edges and a gradient, as a button's or a panel's.
-void paintSample(QPainter* painter) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, 40);
-    fill.setColorAt(0, QColor(0xF5, 0xC5, 0x42));
-    fill.setColorAt(1, QColor(0xB0, 0x80, 0x10));
-    painter->setBrush(fill);
-    painter->setPen(QPen(QColor(255, 255, 255, 120), 2));
-    painter->drawRoundedRect(QRectF(2, 2, 76, 36), 8, 8);
+// A pixmap with a look of its own in every pixel: gradients both ways and a transparent margin,
+// as turning artwork has.
+QPixmap samplePixmap() {
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient across(0, 0, 120, 0);
+    across.setColorAt(0, QColor(0xF5, 0xC5, 0x42));
+    across.setColorAt(1, QColor(0x15, 0x80, 0x3D));
+    painter.setBrush(across);
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 3));
+    painter.drawEllipse(QRectF(4, 4, 112, 112));
+    painter.setPen(QPen(QColor(0xB9, 0x1C, 0x1C), 5));
+    for (int i = 0; i < 6; ++i)
+        painter.drawLine(QPointF(60, 60), QPointF(60 + 50 * std::cos(i), 60 + 50 * std::sin(i)));
+    return QPixmap::fromImage(image);
 }
 
 // The largest difference of any channel of any pixel: blending a look onto a pixmap and then onto
@@ -50,62 +58,46 @@ int maxDifference(const QImage& a, const QImage& b) {
 class TestPaintCaches : public QObject {
     Q_OBJECT
 private slots:
-    void cachedLookPaintsTheLook_data();
-    void cachedLookPaintsTheLook();
-    void cachedLookIsDrawnOncePerStateAndSize();
+    void transformedPixmapPaintsAsOneDraw_data();
+    void transformedPixmapPaintsAsOneDraw();
     void animatedArtworkIsRenderedOnce();
     void turnedArtworkKeepsItsPixmap();
     void artworkCacheDropsTheLeastRecentlyDrawn();
 };
 
-void TestPaintCaches::cachedLookPaintsTheLook_data() {
+void TestPaintCaches::transformedPixmapPaintsAsOneDraw_data() {
     QTest::addColumn<QTransform>("transform");
-    QTest::newRow("whole pixels") << QTransform::fromTranslate(20, 30);
-    QTest::newRow("a quarter pixel in") << QTransform::fromTranslate(20.25, 30.5);
+    QTest::newRow("turned") << (QTransform::fromTranslate(100, 100).rotate(33));
+    QTest::newRow("turned a fraction off the pixel")
+        << (QTransform::fromTranslate(100.3, 99.6).rotate(-171.5));
     QTest::newRow("stretched stage")
-        << (QTransform::fromScale(1.25, 0.75) * QTransform::fromTranslate(10, 12));
-    QTest::newRow("turned") << (QTransform().rotate(12) * QTransform::fromTranslate(60, 10));
+        << (QTransform::fromScale(1.25, 0.75) * QTransform::fromTranslate(30.5, 12));
+    QTest::newRow("enlarged past the strip height")
+        << (QTransform::fromTranslate(100, 100).rotate(5).scale(1.6, 1.6));
 }
 
-void TestPaintCaches::cachedLookPaintsTheLook() {
+// The strips a turned pixmap is drawn in must join without a seam: the result is the one filtered
+// draw's, up to the edge that the strips leave unantialiased.
+void TestPaintCaches::transformedPixmapPaintsAsOneDraw() {
     QFETCH(QTransform, transform);
-    QImage direct = canvas();
+    const QPixmap pixmap = samplePixmap();
+    const QRectF target(-60, -60, 120, 120);
+    QImage once = canvas(200, 200);
     {
-        QPainter painter(&direct);
+        QPainter painter(&once);
         painter.setWorldTransform(transform);
-        paintSample(&painter);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
     }
-    QImage cached = canvas();
-    for (int i = 0; i < 2; ++i) {  // the first paint fills the cache, the second blits it
-        cached = canvas();
-        QPainter painter(&cached);
+    QImage strips = canvas(200, 200);
+    {
+        QPainter painter(&strips);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setWorldTransform(transform);
-        paintCachedLook(&painter, QRectF(0, 0, 80, 40), QStringLiteral("sample"), paintSample);
+        paintTransformedPixmap(&painter, target, pixmap);
     }
-    QVERIFY2(maxDifference(cached, direct) <= 3,
-             qPrintable(QString::number(maxDifference(cached, direct))));
-}
-
-void TestPaintCaches::cachedLookIsDrawnOncePerStateAndSize() {
-    int draws = 0;
-    const auto look = [&draws](QPainter* painter) {
-        ++draws;
-        paintSample(painter);
-    };
-    QImage image = canvas();
-    QPainter painter(&image);
-    painter.translate(5, 5);
-    for (int i = 0; i < 3; ++i)
-        paintCachedLook(&painter, QRectF(0, 0, 80, 40), QStringLiteral("once:lit"), look);
-    QCOMPARE(draws, 1);
-    paintCachedLook(&painter, QRectF(0, 0, 80, 40), QStringLiteral("once:unlit"), look);
-    QCOMPARE(draws, 2);  // another state
-    paintCachedLook(&painter, QRectF(0, 0, 90, 40), QStringLiteral("once:lit"), look);
-    QCOMPARE(draws, 3);  // another size
-    painter.rotate(30);
-    paintCachedLook(&painter, QRectF(0, 0, 80, 40), QStringLiteral("once:lit"), look);
-    paintCachedLook(&painter, QRectF(0, 0, 80, 40), QStringLiteral("once:lit"), look);
-    QCOMPARE(draws, 5);  // a turned painter draws the look itself
+    QVERIFY2(maxDifference(strips, once) <= 2,
+             qPrintable(QString::number(maxDifference(strips, once))));
 }
 
 void TestPaintCaches::animatedArtworkIsRenderedOnce() {

@@ -75,6 +75,7 @@ private slots:
     void numberUnderThePointer_data();
     void numberUnderThePointer();
     void turningNeverRendersTheArtworkAgain();
+    void restingWheelIsCopiedAsItWasTurned();
     void spinFramesRepaintOnlyTheWheel();
     void bannerStatesLookApart();
     void chipPileOfAStake_data();
@@ -130,6 +131,45 @@ void TestWheelItems::turningNeverRendersTheArtworkAgain() {
         s.frame();
     QCOMPARE(s.wheel->faceRotation(), 180.0);
     grabStage(s.stage, QStringLiteral("wheel-at-rest-9"));
+}
+
+// At rest the face is copied from the turned drawing it kept: the copy must look as the turn did,
+// and a wheel that moved on must never show the old copy.
+void TestWheelItems::restingWheelIsCopiedAsItWasTurned() {
+    WheelStage s;
+    s.spin.enter(3, std::nullopt);
+    grabStage(s.stage, QStringLiteral("wheel-resting-3"));
+    QVERIFY(s.wheel->face()->holdsRestingCopy());
+    // The same look at another angle: its first paint turns the drawing, the next one copies.
+    TurningArtworkItem* face = s.wheel->face();
+    face->setAngle(face->angle() + 360);
+    const QImage turned = s.stage.grab().toImage();
+    QVERIFY(!face->holdsRestingCopy());
+    const QImage copied = s.stage.grab().toImage();
+    QVERIFY(face->holdsRestingCopy());
+    // Filtering from another origin rounds a few pixels differently, by a few steps; a misplaced
+    // or stale copy differs in whole areas.
+    int apart = 0;
+    int worst = 0;
+    for (int y = 0; y < turned.height(); ++y) {
+        for (int x = 0; x < turned.width(); ++x) {
+            const QRgb a = turned.pixel(x, y), b = copied.pixel(x, y);
+            const int d = std::max(
+                {qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, d);
+            apart += d > 2;
+        }
+    }
+    QVERIFY2(apart < 500 * 500 / 500 && worst <= 48,
+             qPrintable(QStringLiteral("%1 pixels apart, by up to %2").arg(apart).arg(worst)));
+
+    s.spin.enter(7, std::nullopt);
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage image = grabStage(s.stage, QStringLiteral("wheel-moved-on-7"));
+        const QColor seen = image.pixelColor(s.stage.mapFromScene(QPointF(400 + 36, 400 - 146)));
+        QVERIFY2(colourDistance(seen, kWedge[7]) < colourDistance(seen, kWedge[3]),
+                 qPrintable(seen.name()));
+    }
 }
 
 // A frame of the spin repaints the wheel's square and nothing else: not the larger box around the

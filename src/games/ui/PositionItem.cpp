@@ -4,7 +4,6 @@
 #include <QPainterPath>
 
 #include "engine/BettingBoard.h"
-#include "ui/LookCache.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -52,12 +51,8 @@ void PositionItem::setNumberDisc(const QColor& disc) {
 void PositionItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     const bool on = holdsStake();
     const bool down = isPressed() || isRightDown();
-    // The glow, the gradient and the texts are drawn once per state, then copied.
-    const QString key = QStringLiteral("position:%1:%2:").arg(on).arg(down) %
-                        (m_disc.isValid() ? m_disc.name() : QString()) % QLatin1Char(':') % text() %
-                        QLatin1Char(':') % m_stake;
-    paintCachedLook(painter, boundingRect(), key,
-                    [this, on, down](QPainter* target) { paintLook(target, on, down); });
+    // The glow, the gradient and the texts go into the item's cache once per state.
+    paintLook(painter, on, down);
 }
 
 void PositionItem::paintLook(QPainter* painter, bool on, bool down) const {

@@ -259,8 +259,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         paintArtwork(painter, art::kPhoto, QStringLiteral("photo_frame"), QRectF(0, 0, 450, 300));
         const QRectF window(16, 16, 412, 232);
-        if (!m_photo.isNull())
+        if (!m_photo.isNull()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawImage(window, m_photo);
+        }
         painter->setPen(theme::textPrimary());
         painter->setFont(theme::uiFont(14, QFont::Bold));
         painter->drawText(QRectF(64, 256, 360, 28), Qt::AlignLeft | Qt::AlignVCenter,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/ArtworkCache.h"
+#include "ui/ArtworkItem.h"
 
 namespace velmora::wheel {
 
@@ -31,14 +32,50 @@ void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
     const int pixels = qMax(1, int(std::lround(m_rect.width() * scale)));
     if (m_pixmap.isNull() || m_pixmap.width() != pixels) {
         m_pixmap = ArtworkCache::shared().pixmap(m_file, m_element, QSize(pixels, pixels));
+        m_resting = QPixmap();
         ++m_renders;
     }
     if (m_pixmap.isNull())
         return;
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (t.type() <= QTransform::TxScale) {
+        // At rest (the same angle as the last paint), the turned drawing is kept as it lies on
+        // the screen: a repaint of the standing wheel is one copy, not a filtered turn.
+        const bool kept = !m_resting.isNull() && m_restingAngle == m_angle && m_restingAt == t;
+        if (!kept && m_lastAngle == m_angle && m_lastAt == t)
+            keepResting(t);
+        if (!m_resting.isNull() && m_restingAngle == m_angle && m_restingAt == t) {
+            painter->save();
+            painter->setWorldTransform(QTransform());
+            painter->drawPixmap(t.mapRect(m_rect).toAlignedRect().topLeft(), m_resting);
+            painter->restore();
+            return;
+        }
+    }
+    m_lastAngle = m_angle;
+    m_lastAt = t;
+    paintTurned(painter);
+}
+
+void TurningArtworkItem::paintTurned(QPainter* painter) const {
+    painter->save();
     if (m_angle != 0)
         painter->rotate(m_angle);
-    painter->drawPixmap(m_rect, m_pixmap, QRectF(m_pixmap.rect()));
+    paintTransformedPixmap(painter, m_rect, m_pixmap);
+    painter->restore();
+}
+
+void TurningArtworkItem::keepResting(const QTransform& t) {
+    const QRect device = t.mapRect(m_rect).toAlignedRect();
+    QImage image(device.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter offscreen(&image);
+        offscreen.setWorldTransform(t * QTransform::fromTranslate(-device.left(), -device.top()));
+        paintTurned(&offscreen);
+    }
+    m_resting = QPixmap::fromImage(std::move(image));
+    m_restingAngle = m_angle;
+    m_restingAt = t;
 }
 
 }  // namespace velmora::wheel

@@ -11,7 +11,7 @@ namespace velmora::wheel {
 // so turning never renders the SVG again. The angle turns the painting, not the item: a round
 // drawing stays inside its unturned square, so a frame repaints that square and not the larger
 // box around a turned one. No item cache mode: a device-coordinate cache of a turning drawing
-// would be rebuilt every frame.
+// would be rebuilt every frame; the item keeps its own copy once it paints twice at one angle.
 class TurningArtworkItem : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -22,17 +22,28 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     int renders() const { return m_renders; }
+    // Whether the last paint was a copy of the turned drawing kept at rest.
+    bool holdsRestingCopy() const { return !m_resting.isNull() && m_restingAngle == m_angle; }
     // Degrees, clockwise on the screen.
     qreal angle() const { return m_angle; }
     void setAngle(qreal degrees);
 
 private:
+    void paintTurned(QPainter* painter) const;
+    void keepResting(const QTransform& deviceTransform);
+
     QString m_file;
     QString m_element;
     QRectF m_rect;  // centred on the item's origin, which is the turning point
     QPixmap m_pixmap;
     int m_renders = 0;
     qreal m_angle = 0;
+    // The angle and device transform of the last paint, and the turned drawing kept at rest.
+    qreal m_lastAngle = -1;
+    QTransform m_lastAt;
+    QPixmap m_resting;
+    qreal m_restingAngle = 0;
+    QTransform m_restingAt;
 };
 
 }  // namespace velmora::wheel

@@ -14,6 +14,7 @@ WheelBannerItem::WheelBannerItem(MessageBanner& banner, AnimatedDisplay& entranc
     : QGraphicsObject(parent), m_banner(banner), m_entrance(entrance), m_animator(animator) {
     setObjectName(QStringLiteral("banner"));
     setAcceptedMouseButtons(Qt::NoButton);
+    setCacheMode(DeviceCoordinateCache);
     connect(&banner, &MessageBanner::played, this, [this] {
         m_entrance.show();
         m_entrance.play();
