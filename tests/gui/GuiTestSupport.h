@@ -176,11 +176,22 @@ inline QList<DrawnText> textsDrawn(QGraphicsScene& scene, const QRectF& rect,
         for (QGraphicsItem* item : std::as_const(hidden))
             item->setVisible(false);
     }
+    // An item's cache would hand the recorder a pixmap instead of the texts it holds.
+    QList<std::pair<QGraphicsItem*, QGraphicsItem::CacheMode>> cached;
+    const QList<QGraphicsItem*> all = scene.items();
+    for (QGraphicsItem* item : all) {
+        if (item->cacheMode() != QGraphicsItem::NoCache) {
+            cached.append({item, item->cacheMode()});
+            item->setCacheMode(QGraphicsItem::NoCache);
+        }
+    }
     Device device(rect.size().toSize());
     {
         QPainter painter(&device);
         scene.render(&painter, QRectF(QPointF(0, 0), rect.size()), rect);
     }
+    for (const auto& [item, mode] : std::as_const(cached))
+        item->setCacheMode(mode);
     for (QGraphicsItem* item : std::as_const(hidden))
         item->setVisible(true);
     return device.recorder.texts;
