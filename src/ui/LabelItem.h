@@ -31,6 +31,7 @@ public:
     // The colour the text is drawn in now.
     QColor color() const;
     void setFont(const QFont& font);
+    QFont font() const { return m_font; }
     void setWordWrap(bool wrap);
     void setRect(const QRectF& rect);
     QRectF rect() const { return m_rect; }

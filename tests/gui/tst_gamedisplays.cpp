@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "app/ui/GameShellView.h"
 #include "app/ui/TerminalWindow.h"
+#include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "games/ui/RoundDisplays.h"
@@ -96,6 +97,29 @@ QImage paintAlone(TimeBarItem& bar) {
     return image;
 }
 
+// The round's win shown as the game shows it: the wheel and the reel open the pop-up from the
+// round's result; the horse race opens it at its result board, after a whole race.
+void showWin(GameFixture& f) {
+    if (f.game != Screen::HorseRaceGame) {
+        f.gameRound().winPopupAmount().setText(QStringLiteral("150"));
+        f.gameRound().winPopup().show();
+        return;
+    }
+    f.runTo(f.game, 5);
+    f.replyTo(QStringLiteral("/game/drawbet"), drawReply(f.game, 8, 150, 1000, 3));
+    f.runTo(f.game, 1);
+    f.fakes.scheduler.advance(1000);
+    Millis t(50000);
+    for (int step = 0; step < 4; ++step) {
+        f.fakes.frames.frame(t += Millis(1000));
+        f.fakes.scheduler.advance(1000);
+    }
+    for (int ms = 0; ms < 30000 && !f.gameRound().winPopup().isShown(); ms += 16) {
+        f.fakes.frames.frame(t += Millis(16));
+        f.fakes.scheduler.advance(16);
+    }
+}
+
 bool onGrid(qreal v) {
     return std::abs(v / theme::kGrid - std::round(v / theme::kGrid)) < 1e-6;
 }
@@ -113,11 +137,15 @@ private slots:
     void timeBarDrawsItsWholeTrackAtEveryShare_data();
     void timeBarDrawsItsWholeTrackAtEveryShare();
     void wheelScreenSitsOnTheGrid();
+    void everyTextAtSixteenAtLeast_data();
+    void everyTextAtSixteenAtLeast();
 };
 
 void TestGameDisplays::everyScreenDrawsTheSharedDisplays_data() {
     QTest::addColumn<Screen>("game");
     QTest::newRow("wheel") << Screen::WheelGame;
+    QTest::newRow("horse race") << Screen::HorseRaceGame;
+    QTest::newRow("reel") << Screen::ReelGame;
 }
 
 // Each game screen draws its round's money, clock and win through the one shared component, from
@@ -153,14 +181,29 @@ void TestGameDisplays::everyScreenDrawsTheSharedDisplays() {
     QVERIFY2(clock->bar()->share() < before, qPrintable(QString::number(clock->bar()->share())));
     QVERIFY(clock->bar()->share() > 0);
 
+    // Every figure and caption of the two panels reads whole, none cut short.
+    QList<LabelItem*> labels;
+    GameFixture::collect(money.first(), labels);
+    GameFixture::collect(clock, labels);
+    QVERIFY(labels.size() >= 9);
+    for (LabelItem* label : std::as_const(labels)) {
+        const qreal width = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+        QVERIFY2(width <= label->rect().width(),
+                 qPrintable(QStringLiteral("%1 is %2 wide in %3")
+                                .arg(label->text())
+                                .arg(width)
+                                .arg(label->rect().width())));
+    }
+
     // The win: over the game's scene, which is dimmed, under nothing.
     WinPopupItem* popup = popups.first();
     QVERIFY(!popup->isVisible());
-    f.gameRound().winPopupAmount().setText(QStringLiteral("150"));
-    f.gameRound().winPopup().show();
+    showWin(f);
+    QVERIFY(f.gameRound().winPopup().isShown());
     QTRY_COMPARE(popup->opacity(), 1.0);
-    QVERIFY(isDrawn(f.stage(), popup));
-    QCOMPARE(popup->amountText(), QStringLiteral("150"));
+    QTRY_VERIFY(isDrawn(f.stage(), popup));  // the horse race's camera flash fades first
+    QCOMPARE(popup->amountText(), f.gameRound().winPopupAmount().text());
+    QVERIFY(popup->amountText().startsWith(QStringLiteral("150")));
     const QRectF dim = popup->mapRectToScene(popup->dimRect());
     const QRectF scene = f.gameView()->mapRectToScene(f.gameView()->boundingRect());
     QVERIFY2(dim.contains(scene), qPrintable(QStringLiteral("dim %1,%2 %3x%4")
@@ -176,7 +219,10 @@ void TestGameDisplays::everyScreenDrawsTheSharedDisplays() {
     f.gameRound().winPopup().hide();
     QTRY_VERIFY(!popup->isVisible());
     const QImage undimmed = grabStage(f.stage(), QStringLiteral("nowin-%1").arg(int(game)));
-    const QRect probe = money.first()->mapRectToScene(money.first()->rect()).toRect();
+    // Probed beside the card, inside the dim.
+    const QRect probe = dim.adjusted(8, 8, 0, 0)
+                            .toRect()
+                            .intersected(QRect(0, 0, card.left() - 8, theme::kCanvasHeight));
     qint64 dimmedLight = 0, plainLight = 0;
     for (int y = probe.top(); y < probe.bottom(); y += 2) {
         for (int x = probe.left(); x < probe.right(); x += 2) {
@@ -191,6 +237,7 @@ void TestGameDisplays::everyScreenDrawsTheSharedDisplays() {
 void TestGameDisplays::barTrackStaysWholeAtTheRoundsEnd_data() {
     QTest::addColumn<Screen>("game");
     QTest::newRow("wheel") << Screen::WheelGame;
+    QTest::newRow("reel") << Screen::ReelGame;
 }
 
 // In the round's last second the bar shows next to nothing left to run, and its track still spans
@@ -334,6 +381,55 @@ void TestGameDisplays::wheelScreenSitsOnTheGrid() {
     // The layout reaches the margins at the right and at the bottom.
     QCOMPARE(right, area.right());
     QCOMPARE(bottom, area.bottom());
+}
+
+void TestGameDisplays::everyTextAtSixteenAtLeast_data() {
+    QTest::addColumn<Screen>("game");
+    QTest::addColumn<QString>("state");
+    for (const Screen game : {Screen::WheelGame, Screen::HorseRaceGame, Screen::ReelGame}) {
+        for (const char* state : {"betting", "bought", "draw", "win"})
+            QTest::addRow("%s, %s", qPrintable(GameProfile::forScreen(game)->displayName), state)
+                << game << QString::fromLatin1(state);
+    }
+}
+
+// Nothing a game screen writes is smaller than 16 units: its board with stakes, its messages,
+// its draw (the race and its standings) and its win, header included.
+void TestGameDisplays::everyTextAtSixteenAtLeast() {
+    QFETCH(Screen, game);
+    QFETCH(QString, state);
+    GameFixture f(game);
+    f.place(game, 1, 3);
+    f.place(game, 6);
+    if (state == QStringLiteral("bought")) {
+        f.board(game).betCommand().press();
+        f.replyTo(QStringLiteral("/game/playbet"), ticketReply(QStringLiteral("T-1001"), 850));
+    } else if (state == QStringLiteral("draw")) {
+        f.runTo(game, 5);
+        f.replyTo(QStringLiteral("/game/drawbet"), drawReply(game, 6, 0, 880, 3));
+        f.runTo(game, 1);
+        f.fakes.scheduler.advance(1000);
+        // Well into the draw: the wheel slowing, the horses running, the reel turning.
+        Millis t(50000);
+        for (int ms = 0; ms < 9000; ms += 16) {
+            f.fakes.frames.frame(t += Millis(16));
+            if (ms % 1000 == 0 && game == Screen::HorseRaceGame)
+                f.fakes.scheduler.advance(1000);
+        }
+    } else if (state == QStringLiteral("win")) {
+        showWin(f);
+        QVERIFY(f.gameRound().winPopup().isShown());
+    }
+    QTest::qWait(300);  // fades end
+    QGraphicsScene& scene = *f.stage().stageScene();
+    // Items that paint from a cached pixmap paint their texts for the probe.
+    const QList<QGraphicsItem*> items = scene.items();
+    for (QGraphicsItem* item : items)
+        item->setCacheMode(QGraphicsItem::NoCache);
+    const QRectF canvas(0, 0, theme::kCanvasWidth, theme::kCanvasHeight);
+    QVERIFY(textsDrawn(scene, canvas).size() >= 10);
+    const QStringList small = textsBelow(scene, canvas, theme::kLabelSize);
+    QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(" | "))));
 }
 
 VELMORA_GUI_TEST_MAIN(TestGameDisplays)

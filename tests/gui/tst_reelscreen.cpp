@@ -15,6 +15,7 @@
 #include "games/reel/ui/ReelPictureItem.h"
 #include "games/reel/ui/ReelScreenView.h"
 #include "games/reel/ui/ReelWindowItem.h"
+#include "games/ui/RoundDisplays.h"
 #include "games/ui/SettingsPageItem.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
@@ -181,7 +182,7 @@ void TestReelScreen::terminalDrawsTheReelsDraw() {
     QVERIFY(highlight->isVisible());
     QCOMPARE(highlight->pos(), f.view->picture(8)->pos());
     QVERIFY(f.view->winPopup()->isVisible());
-    QCOMPARE(f.item<LabelItem>(QStringLiteral("winAmount"))->text(), QStringLiteral("40"));
+    QCOMPARE(f.view->winPopup()->amountText(), QStringLiteral("40"));
     QCOMPARE(f.item<LabelItem>(QStringLiteral("totalWin"))->text(), QStringLiteral("40"));
     QVERIFY(!isBlank(grabStage(f.stage(), QStringLiteral("reel-stopped"))));
 }

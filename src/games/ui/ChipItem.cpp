@@ -136,10 +136,15 @@ void ChipItem::paintDrawnChip(QPainter* painter, int value, const QRectF& rect) 
     painter->setBrush(colours.face);
     painter->setPen(QPen(colours.rim, 3 * unit));
     painter->drawEllipse(centre, 31 * unit, 31 * unit);
+    // The value, never below the stage's smallest text; a chip too small to carry it legibly (a
+    // pile's disc beside its stake) goes without.
     const QString text = QString::number(value);
     const qreal size = text.size() <= 1 ? 40 : text.size() == 2 ? 34 : text.size() == 3 ? 26 : 20;
+    const int pixels = std::max(theme::kLabelSize, int(size * unit));
+    if (pixels * text.size() * 0.6 > rect.width() * 0.9)
+        return;
     painter->setPen(colours.ink);
-    painter->setFont(theme::uiFont(qMax(1, int(size * unit)), QFont::Bold));
+    painter->setFont(theme::uiFont(pixels, QFont::Bold));
     painter->drawText(rect, Qt::AlignCenter, text);
 }
 

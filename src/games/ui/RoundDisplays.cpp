@@ -87,7 +87,7 @@ RoundClockItem::RoundClockItem(const Values& values, const Look& look, QGraphics
         }
         case Arrangement::Stacked: {
             const qreal figures = bottom - top - kBarHeight - 8;
-            const qreal clockWidth = std::round((right - kPad) * 0.55 / 8) * 8;
+            const qreal clockWidth = std::round((right - kPad) * 0.48 / 8) * 8;
             addCaption(this, QRectF(kPad, top, clockWidth, kCaptionHeight), look.caption);
             clock(QRectF(kPad, top + kCaptionHeight, clockWidth, figures - kCaptionHeight),
                   Qt::AlignLeft | Qt::AlignVCenter);

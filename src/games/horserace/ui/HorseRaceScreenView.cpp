@@ -21,6 +21,7 @@
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
 #include "games/ui/ItemBindings.h"
+#include "games/ui/RoundDisplays.h"
 #include "games/ui/SettingsPageItem.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
@@ -36,10 +37,10 @@ namespace {
 
 constexpr qreal kTop = 96;
 constexpr QRectF kBoardPanel(24, 104, 856, 328);
-constexpr QRectF kClockPanel(896, 104, 446, 136);
-constexpr QRectF kMoneyPanel(896, 248, 446, 88);
-constexpr QRectF kWinnerPanel(896, 344, 446, 104);
-constexpr QRectF kHistoryPanel(896, 456, 446, 296);
+constexpr QRectF kClockPanel(896, 104, 446, 152);
+constexpr QRectF kMoneyPanel(896, 264, 446, 88);
+constexpr QRectF kWinnerPanel(896, 360, 446, 104);
+constexpr QRectF kHistoryPanel(896, 472, 446, 272);
 constexpr qreal kTileWidth = 132;
 constexpr qreal kTileHeight = 148;
 constexpr qreal kHistoryPitch = 42;
@@ -108,23 +109,23 @@ public:
         painter->setPen(QPen(theme::panelBorder(), 2));
         painter->setBrush(theme::fieldFill());
         painter->drawRoundedRect(face, theme::kControlRadius, theme::kControlRadius);
-        const QRectF swatch(face.left() + 10, face.center().y() - 12, 24, 24);
+        const QRectF swatch(face.left() + 8, face.center().y() - 10, 20, 20);
         painter->setPen(QPen(Qt::white, 1.5));
         painter->setBrush(m_colour);
         painter->drawEllipse(swatch);
-        const QRectF text(swatch.right() + 8, face.top(), face.right() - swatch.right() - 14,
+        const QRectF text(swatch.right() + 8, face.top(), face.right() - swatch.right() - 12,
                           face.height());
         painter->setPen(theme::textPrimary());
-        painter->setFont(theme::uiFont(17, QFont::Black));
+        painter->setFont(theme::uiFont(theme::kBodySize, QFont::Black));
         if (m_members.isEmpty()) {
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, this->text());
             return;
         }
-        painter->drawText(QRectF(text.left(), text.top() + 4, text.width(), 22),
+        painter->drawText(QRectF(text.left(), text.top() + 3, text.width(), 22),
                           Qt::AlignLeft | Qt::AlignVCenter, this->text());
         painter->setPen(theme::textSecondary());
-        painter->setFont(theme::uiFont(13, QFont::DemiBold));
-        painter->drawText(QRectF(text.left(), text.top() + 24, text.width(), 18),
+        painter->setFont(theme::uiFont(theme::kLabelSize, QFont::DemiBold));
+        painter->drawText(QRectF(text.left(), text.top() + 25, text.width(), 20),
                           Qt::AlignLeft | Qt::AlignVCenter, m_members);
     }
 
@@ -196,8 +197,9 @@ public:
                               QPointF(ticket.right() - 6, ticket.top() + 4));
         }
         painter->setPen(isRedHorse(m_horse) ? QColor(0xFF, 0x6A, 0x4D) : theme::textPrimary());
-        painter->setFont(theme::uiFont(13, QFont::Black));
-        painter->drawText(QRectF(face.left() + 4, face.top() + 86, face.width() - 8, 18),
+        // The names in the condensed figure face: the longest fits a tile at 22 units.
+        painter->setFont(theme::figureFont(22));
+        painter->drawText(QRectF(face.left() + 4, face.top() + 85, face.width() - 8, 22),
                           Qt::AlignCenter, horseName(m_horse));
         QRectF pill(face.left() + 12, face.bottom() - 36, face.width() - 24, 28);
         const QString stake = m_control.stake.text();
@@ -266,15 +268,16 @@ public:
             painter->drawRoundedRect(band, 8, 8);
             // The place in the list, 1 for the newest.
             painter->setPen(theme::textSecondary());
-            painter->setFont(theme::uiFont(13, QFont::Bold));
+            painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Bold));
             painter->drawText(QRectF(8, y, 24, kHistoryPitch), Qt::AlignCenter,
                               QString::number(i + 1));
             painter->setPen(theme::textPrimary());
-            painter->setFont(theme::uiFont(15, QFont::DemiBold));
+            painter->setFont(theme::uiFont(theme::kLabelSize, QFont::DemiBold));
             painter->drawText(QRectF(36, y, 56, kHistoryPitch), Qt::AlignLeft | Qt::AlignVCenter,
                               row.time);
             if (isHorse(row.position)) {
-                paintNumberDisc(painter, QRectF(96, y + 7, 28, 28), row.position, 15);
+                paintNumberDisc(painter, QRectF(96, y + 7, 28, 28), row.position,
+                                theme::kLabelSize);
                 painter->setPen(isRedHorse(row.position) ? QColor(0xFF, 0x6A, 0x4D)
                                                          : theme::textPrimary());
                 painter->setFont(theme::uiFont(16, QFont::Bold));
@@ -287,7 +290,7 @@ public:
                 painter->setBrush(theme::gold());
                 painter->drawRoundedRect(badge, 12, 12);
                 painter->setPen(theme::onGold());
-                painter->setFont(theme::uiFont(15, QFont::Black));
+                painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Black));
                 painter->drawText(badge, Qt::AlignCenter, row.bonus);
             }
         }
@@ -362,7 +365,7 @@ public:
         painter->drawText(QRectF(172, 4, m_size.width() - 250, 36),
                           Qt::AlignLeft | Qt::AlignVCenter, horseName(row.position));
         painter->setPen(theme::textSecondary());
-        painter->setFont(theme::uiFont(15, QFont::DemiBold));
+        painter->setFont(theme::uiFont(theme::kLabelSize, QFont::DemiBold));
         painter->drawText(QRectF(172, 40, 160, 24), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("Race of ") + row.time);
         const QString bonus = lastWinnerBonusText(m_profile, bonusOfNewest());
@@ -390,47 +393,6 @@ private:
     const GameProfile& m_profile;
     QSizeF m_size;
 };
-
-// The round's dial: 180 steps round a ring, the seconds left inside.
-class DialItem : public QGraphicsObject {
-public:
-    DialItem(GameRound& round, qreal diameter, QGraphicsItem* parent)
-        : QGraphicsObject(parent), m_round(round), m_diameter(diameter) {
-        setAcceptedMouseButtons(Qt::NoButton);
-        connect(&round, &GameRound::clockChanged, this, [this] { update(); });
-    }
-    QRectF boundingRect() const override { return QRectF(0, 0, m_diameter, m_diameter); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF ring = boundingRect().adjusted(6, 6, -6, -6);
-        painter->setPen(QPen(theme::fieldFill(), 10));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(ring);
-        const int rounds = m_round.profile().roundSeconds;
-        const int state = std::clamp(m_round.dialState(), 0, rounds);
-        const double left = 1.0 - double(state) / rounds;
-        const QColor colour = m_round.timeRemaining() < 10    ? theme::closingRed()
-                              : m_round.timeRemaining() <= 20 ? theme::warning()
-                                                              : theme::gold();
-        painter->setPen(QPen(colour, 10, Qt::SolidLine, Qt::RoundCap));
-        painter->drawArc(ring, 90 * 16, int(-360 * 16 * left));
-    }
-
-private:
-    GameRound& m_round;
-    qreal m_diameter;
-};
-
-LabelItem* figure(QGraphicsItem* parent, const QRectF& rect, const QString& caption,
-                  TextValue& value, const QString& name, const QColor& colour, int size = 32) {
-    addCaption(parent, QRectF(rect.left(), rect.top(), rect.width(), 16), caption);
-    auto* label =
-        new LabelItem(QRectF(rect.left(), rect.top() + 16, rect.width(), rect.height() - 16),
-                      theme::figureFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, parent);
-    label->bind(&value);
-    label->setObjectName(name);
-    return label;
-}
 
 }  // namespace
 
@@ -481,7 +443,7 @@ void HorseRaceScreenView::buildControls() {
                               theme::information()};
     qreal x = 24;
     for (int i = 0; i < profile.groups.size() && i < 4; ++i) {
-        const qreal width = i < 2 ? 148 : 128;
+        const qreal width = i < 2 ? 160 : 120;
         auto* button = new GroupButtonItem(&board.group(i), profile.groups[i].name.toUpper(),
                                            members[i], colours[i], QSizeF(width, 52), this);
         button->setPos(x, y);
@@ -489,7 +451,7 @@ void HorseRaceScreenView::buildControls() {
         m_groups.append(button);
         x += width + 8;
     }
-    addCaption(this, QRectF(600, y, 80, 52), QStringLiteral("RANDOM"), theme::kLabelSize,
+    addCaption(this, QRectF(608, y, 72, 52), QStringLiteral("RANDOM"), theme::kLabelSize,
                Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < profile.randomPicks.size(); ++i) {
         auto* pick = new HoverButtonItem(&board.random(i), QString::number(profile.randomPicks[i]),
@@ -577,25 +539,25 @@ void HorseRaceScreenView::buildControls() {
 void HorseRaceScreenView::buildRound() {
     GameRound& round = m_race.round();
     BettingBoard& board = round.board();
-    auto* clockPanel = makePanel(this, kClockPanel, QStringLiteral("clockPanel"));
-    auto* dial = new DialItem(round, 112, clockPanel);
-    dial->setPos(16, 12);
-    dial->setObjectName(QStringLiteral("dial"));
-    m_clock = new LabelItem(QRectF(16, 12, 112, 112), theme::figureFont(52), theme::textPrimary(),
-                            Qt::AlignCenter, clockPanel);
-    m_clock->bind(&round.clockText());
-    m_clock->setObjectName(QStringLiteral("clock"));
-    addCaption(clockPanel, QRectF(148, 20, 140, 16), QStringLiteral("TO THE RACE"));
-    figure(clockPanel, QRectF(148, 52, 260, 72), QStringLiteral("NEXT DRAW"), round.nextDraw(),
-           QStringLiteral("nextDraw"), theme::textPrimary(), 60);
+    // The clock inside its dial of 180 steps.
+    auto* clock = new RoundClockItem(
+        {round.clockText(), round.nextDraw()},
+        {kClockPanel, QStringLiteral("TO THE RACE"), RoundClockItem::Arrangement::Dial, 64, 56},
+        this);
+    m_clock = clock->clock();
+    const auto followClock = [clock, &round] {
+        const int rounds = round.profile().roundSeconds;
+        const int state = std::clamp(round.dialState(), 0, rounds);
+        const QColor colour = round.timeRemaining() < 10    ? theme::closingRed()
+                              : round.timeRemaining() <= 20 ? theme::warning()
+                                                            : theme::gold();
+        clock->show(rounds > 0 ? 1.0 - double(state) / rounds : 0.0, theme::textPrimary(), colour);
+    };
+    connect(&round, &GameRound::clockChanged, clock, followClock);
+    followClock();
 
-    auto* money = makePanel(this, kMoneyPanel, QStringLiteral("moneyPanel"));
-    figure(money, QRectF(16, 12, 140, 64), QStringLiteral("BALANCE"), board.balanceText(),
-           QStringLiteral("balance"), theme::gold(), 34);
-    figure(money, QRectF(160, 12, 130, 64), QStringLiteral("TOTAL BET"), board.totalBetText(),
-           QStringLiteral("totalBet"), theme::textPrimary(), 34);
-    figure(money, QRectF(296, 12, 134, 64), QStringLiteral("TOTAL WON"), board.totalWinText(),
-           QStringLiteral("totalWin"), theme::positive(), 34);
+    new MoneyDisplayItem({board.balanceText(), board.totalBetText(), board.totalWinText()},
+                         {kMoneyPanel, QStringLiteral("TOTAL WON"), 36}, this);
 }
 
 void HorseRaceScreenView::buildHistory() {
@@ -607,7 +569,7 @@ void HorseRaceScreenView::buildHistory() {
     auto* history = makePanel(this, kHistoryPanel, QStringLiteral("historyPanel"));
     history->setAcceptedMouseButtons(Qt::LeftButton);
     addCaption(history, QRectF(16, 6, 200, 16), QStringLiteral("RECENT RACES"));
-    m_history = new HistoryListItem(m_status, QSizeF(414, 256), history);
+    m_history = new HistoryListItem(m_status, QSizeF(414, kHistoryPanel.height() - 40), history);
     m_history->setPos(16, 30);
 }
 

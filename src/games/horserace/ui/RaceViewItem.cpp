@@ -8,6 +8,7 @@
 #include "engine/GameRound.h"
 #include "games/horserace/HorseRace.h"
 #include "games/horserace/ui/HorseArt.h"
+#include "games/ui/RoundDisplays.h"
 #include "ui/ArtworkCache.h"
 #include "ui/ArtworkItem.h"
 #include "ui/LabelItem.h"
@@ -92,7 +93,7 @@ public:
         painter->drawPolygon(tip, 3);
         painter->setPen(m_state == PointerState::Plain ? QColor(0x11, 0x11, 0x11)
                                                        : QColor(0x0B, 0x14, 0x26));
-        painter->setFont(theme::uiFont(15, QFont::Black));
+        painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Black));
         painter->drawText(disc, Qt::AlignCenter, QString::number(horseNumber(m_horse)));
     }
     void follow() {
@@ -150,21 +151,22 @@ public:
             painter->drawRoundedRect(cell.adjusted(1, 1, -1, -1), 8, 8);
             // Place at the top left, number disc at the top right.
             painter->setPen(theme::textSecondary());
-            painter->setFont(theme::uiFont(13, QFont::Bold));
-            painter->drawText(QRectF(cell.left() + 8, cell.top() + 4, 30, 18),
+            painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Bold));
+            painter->drawText(QRectF(cell.left() + 8, cell.top() + 4, 30, 20),
                               Qt::AlignLeft | Qt::AlignVCenter, QString::number(row + 1));
             const QRectF disc(cell.right() - 32, cell.top() + 5, 26, 26);
             painter->setPen(QPen(Qt::white, 1.5));
             painter->setBrush(art::groupColour(horse));
             painter->drawEllipse(disc);
             painter->setPen(Qt::white);
-            painter->setFont(theme::uiFont(14, QFont::Black));
+            painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Black));
             painter->drawText(disc, Qt::AlignCenter, QString::number(horseNumber(horse)));
             paintArtwork(painter, art::kRunners, art::runnerElement(horse, 0),
                          QRectF(cell.left() + 6, cell.top() + 14, 54, 38));
             painter->setPen(theme::textPrimary());
-            painter->setFont(theme::uiFont(12, QFont::Bold));
-            painter->drawText(QRectF(cell.left() + 4, cell.bottom() - 22, cell.width() - 8, 18),
+            // The names in the condensed figure face: the longest fits a cell at 20 units.
+            painter->setFont(theme::figureFont(20));
+            painter->drawText(QRectF(cell.left() + 4, cell.bottom() - 24, cell.width() - 8, 22),
                               Qt::AlignCenter, horseName(horse));
         }
     }
@@ -264,7 +266,7 @@ public:
             painter->drawImage(window, m_photo);
         }
         painter->setPen(theme::textPrimary());
-        painter->setFont(theme::uiFont(14, QFont::Bold));
+        painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Bold));
         painter->drawText(QRectF(64, 256, 360, 28), Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("PHOTO FINISH"));
     }
@@ -330,18 +332,12 @@ RaceViewItem::RaceViewItem(HorseRace& race, GameRound& round, QGraphicsItem* par
     m_photo->setZValue(61);
     m_photo->setObjectName(QStringLiteral("photoArea"));
 
-    m_winPopup = new PanelItem(QRectF(0, 0, 420, 150), this);
-    m_winPopup->setPos((theme::kCanvasWidth - 420) / 2.0, 500);
+    // The win over the result board and the photo, the race dimmed behind it.
+    m_winPopup = new WinPopupItem(round.winPopup(), round.winPopupAmount(),
+                                  {QPointF(theme::kCanvasWidth / 2.0, 330),
+                                   QRectF(0, 0, theme::kCanvasWidth, art::kViewHeight)},
+                                  this);
     m_winPopup->setZValue(80);
-    m_winPopup->setObjectName(QStringLiteral("winPopup"));
-    auto* youWin = new LabelItem(QRectF(0, 12, 420, 36), theme::uiFont(26, QFont::Black),
-                                 theme::positive(), Qt::AlignCenter, m_winPopup);
-    youWin->setText(QStringLiteral("YOU WIN"));
-    auto* amount = new LabelItem(QRectF(0, 48, 420, 88), theme::figureFont(84), theme::gold(),
-                                 Qt::AlignCenter, m_winPopup);
-    amount->bind(&round.winPopupAmount());
-    amount->setObjectName(QStringLiteral("winAmount"));
-    m_winPopup->bind(&round.winPopup());
 
     m_flash = new FlashItem(this);
     m_flash->setZValue(100);

@@ -9,6 +9,7 @@ class ArtworkItem;
 class GameRound;
 class LabelItem;
 class PanelItem;
+class WinPopupItem;
 }  // namespace velmora
 
 namespace velmora::horserace {
@@ -59,7 +60,7 @@ private:
     LabelItem* m_winnerNumber = nullptr;
     LabelItem* m_winnerName = nullptr;
     LabelItem* m_winnerTime = nullptr;
-    PanelItem* m_winPopup = nullptr;
+    WinPopupItem* m_winPopup = nullptr;
 };
 
 }  // namespace velmora::horserace

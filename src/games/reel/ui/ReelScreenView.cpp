@@ -17,6 +17,7 @@
 #include "games/ui/BoardButtonItem.h"
 #include "games/ui/ChipItem.h"
 #include "games/ui/ItemBindings.h"
+#include "games/ui/RoundDisplays.h"
 #include "games/ui/SettingsPageItem.h"
 #include "ui/ArtworkItem.h"
 #include "ui/ButtonItem.h"
@@ -35,7 +36,7 @@ constexpr qreal kMiddle = 576;
 constexpr qreal kMiddleWidth = 600;
 constexpr qreal kHistoryLeft = 1192;
 constexpr qreal kHistoryWidth = 150;
-constexpr QSizeF kPictureSize(92, 132);
+constexpr QSizeF kPictureSize(92, 120);
 
 PanelItem* panelAt(QGraphicsItem* parent, const QRectF& rect, const QString& name) {
     auto* panel = new PanelItem(QRectF(QPointF(), rect.size()), parent);
@@ -126,14 +127,14 @@ public:
                              QRectF(0, top + 4, 32, 32));
             painter->setPen(theme::textPrimary());
             painter->setFont(theme::figureFont(28));
-            painter->drawText(QRectF(36, top, 30, kPitch), Qt::AlignCenter, row.result);
+            painter->drawText(QRectF(34, top, 26, kPitch), Qt::AlignCenter, row.result);
             painter->setPen(row.bonus == QLatin1String("1X") ? theme::textSecondary()
                                                              : theme::gold());
             painter->setFont(theme::figureFont(22));
-            painter->drawText(QRectF(66, top, 28, kPitch), Qt::AlignCenter, row.bonus);
+            painter->drawText(QRectF(60, top, 26, kPitch), Qt::AlignCenter, row.bonus);
             painter->setPen(theme::textSecondary());
-            painter->setFont(theme::uiFont(14));
-            painter->drawText(QRectF(94, top, 40, kPitch), Qt::AlignRight | Qt::AlignVCenter,
+            painter->setFont(theme::uiFont(theme::kLabelSize));
+            painter->drawText(QRectF(86, top, 48, kPitch), Qt::AlignRight | Qt::AlignVCenter,
                               row.drawTime);
         }
     }
@@ -193,14 +194,22 @@ void ReelScreenView::buildLeft() {
     auto* detailItem = new WinDetailsItem(m_game.winDetails(), details);
     detailItem->setPos(16, 36);
 
-    // The time of day, the round and the next draw.
-    auto* clocks = panelAt(this, QRectF(280, kTop + 200, 280, 164), QStringLiteral("clockPanel"));
-    figureAt(clocks, QRectF(16, 8, 248, 56), QStringLiteral("TIME"), m_game.liveClock().text(),
+    // The time of day above the round's clock, the next draw and the bar.
+    auto* clock =
+        new RoundClockItem({round.clockText(), round.nextDraw()},
+                           {QRectF(280, kTop + 200, 280, 192), QStringLiteral("CLOSES IN"),
+                            RoundClockItem::Arrangement::Stacked, 64, 30, 64},
+                           this);
+    clock->clock()->setObjectName(QStringLiteral("roundClock"));
+    figureAt(clock, QRectF(16, 16, 248, 56), QStringLiteral("TIME"), m_game.liveClock().text(),
              QStringLiteral("liveClock"), 40, theme::textPrimary());
-    figureAt(clocks, QRectF(16, 70, 132, 84), QStringLiteral("ROUND CLOSES IN"), round.clockText(),
-             QStringLiteral("roundClock"), 60, theme::gold());
-    figureAt(clocks, QRectF(156, 70, 108, 84), QStringLiteral("NEXT DRAW"), round.nextDraw(),
-             QStringLiteral("nextDraw"), 34, theme::textPrimary());
+    const auto followClock = [clock, &round] {
+        const int rounds = round.profile().roundSeconds;
+        clock->show(rounds > 0 ? double(std::max(0, round.timeRemaining())) / rounds : 0.0,
+                    theme::textPrimary(), theme::gold());
+    };
+    connect(&round, &GameRound::clockChanged, clock, followClock);
+    followClock();
 
     // The page buttons and the settings button, armed with betting.
     GameSettings& settings = round.settings();
@@ -220,7 +229,7 @@ void ReelScreenView::buildLeft() {
         {m_models.closeButton, QStringLiteral("EXIT")},
     };
     auto* pagePanel =
-        panelAt(this, QRectF(kLeft, kTop + 376, 536, 128), QStringLiteral("pagePanel"));
+        panelAt(this, QRectF(kLeft, kTop + 400, 536, 128), QStringLiteral("pagePanel"));
     pagePanel->setAcceptedMouseButtons(Qt::LeftButton);
     const qreal width = (536 - 32 - 3 * 8) / 4.0;
     for (int i = 0; i < int(std::size(buttons)); ++i) {
@@ -231,7 +240,7 @@ void ReelScreenView::buildLeft() {
     }
 
     // The info line and the claim box; the printer's notice is in the header.
-    auto* info = new LabelItem(QRectF(kLeft, kTop + 512, 536, 30),
+    auto* info = new LabelItem(QRectF(kLeft, kTop + 536, 536, 32),
                                theme::uiFont(theme::kBodySize, QFont::DemiBold),
                                theme::information(), Qt::AlignLeft | Qt::AlignVCenter, this);
     info->bind(&round.messages().infoLine);
@@ -248,25 +257,20 @@ void ReelScreenView::buildBoard() {
     const GameProfile& profile = round.profile();
 
     // The money and the game number.
-    const qreal figureWidth = kMiddleWidth / 4;
-    figureAt(this, QRectF(kMiddle, kTop + 8, figureWidth, 60), QStringLiteral("BALANCE"),
-             board.balanceText(), QStringLiteral("balance"), 40, theme::gold());
-    figureAt(this, QRectF(kMiddle + figureWidth, kTop + 8, figureWidth, 60),
-             QStringLiteral("TOTAL BET"), board.totalBetText(), QStringLiteral("totalBet"), 40,
-             theme::textPrimary());
-    figureAt(this, QRectF(kMiddle + 2 * figureWidth, kTop + 8, figureWidth, 60),
-             QStringLiteral("TOTAL WIN"), board.totalWinText(), QStringLiteral("totalWin"), 40,
-             theme::positive());
-    figureAt(this, QRectF(kMiddle + 3 * figureWidth, kTop + 8, figureWidth, 60),
-             QStringLiteral("GAME No."), m_models.gameNumber, QStringLiteral("gameNumber"), 40,
-             theme::textPrimary());
+    const qreal moneyWidth = kMiddleWidth - 152;
+    new MoneyDisplayItem({board.balanceText(), board.totalBetText(), board.totalWinText()},
+                         {QRectF(kMiddle, kTop + 8, moneyWidth, 88)}, this);
+    auto* number = panelAt(this, QRectF(kMiddle + moneyWidth + 8, kTop + 8, 144, 88),
+                           QStringLiteral("gameNumberPanel"));
+    figureAt(number, QRectF(16, 16, 112, 56), QStringLiteral("GAME No."), m_models.gameNumber,
+             QStringLiteral("gameNumber"), 32, theme::textPrimary());
 
     // The twelve pictures in two rows.
     const qreal gap = (kMiddleWidth - 6 * kPictureSize.width()) / 5;
     for (int i = 0; i < profile.positionCount; ++i) {
         auto* picture = new ReelPictureItem(&board.position(i), i + 1, kPictureSize, this);
         picture->setPos(kMiddle + (i % 6) * (kPictureSize.width() + gap),
-                        kTop + 80 + (i / 6) * (kPictureSize.height() + 10));
+                        kTop + 104 + (i / 6) * (kPictureSize.height() + 8));
         m_pictures.append(picture);
     }
     m_highlight = new ArtworkItem(winHighlightArtwork(), QString(),
@@ -390,20 +394,13 @@ void ReelScreenView::buildOverlays() {
     connect(&round.entryBanner(), &TextValue::textChanged, rules,
             [rules](const QString& text) { fadeItem(rules, !text.isEmpty(), 200); });
 
-    // The win pop-up.
+    // The win over the board, the game dimmed behind it.
     m_winPopup =
-        panelAt(this, QRectF(kMiddle + 80, kTop + 140, 440, 240), QStringLiteral("winPopup"));
+        new WinPopupItem(round.winPopup(), round.winPopupAmount(),
+                         {QPointF(kMiddle + kMiddleWidth / 2, kTop + 264),
+                          QRectF(0, kTop, theme::kCanvasWidth, theme::kCanvasHeight - kTop)},
+                         this);
     m_winPopup->setZValue(400);
-    auto* winTitle = new LabelItem(QRectF(16, 20, 408, 40), theme::uiFont(32, QFont::Black),
-                                   theme::positive(), Qt::AlignCenter, m_winPopup);
-    winTitle->setText(QStringLiteral("YOU WIN"));
-    auto* winAmount = new LabelItem(QRectF(16, 64, 408, 150), theme::figureFont(140), theme::gold(),
-                                    Qt::AlignCenter, m_winPopup);
-    winAmount->bind(&round.winPopupAmount());
-    winAmount->setObjectName(QStringLiteral("winAmount"));
-    m_winPopup->setVisible(round.winPopup().isShown());
-    connect(&round.winPopup(), &Visibility::shownChanged, m_winPopup,
-            [popup = m_winPopup](bool shown) { fadeItem(popup, shown, shown ? 200 : 150); });
 
     // The claim pop-up: the points a claim paid out, for a moment after its reply.
     TicketOperations& operations = m_models.ticketOperations;

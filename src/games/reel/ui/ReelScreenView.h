@@ -13,6 +13,7 @@ class TicketOperations;
 class LabelItem;
 class PanelItem;
 class SettingsPageItem;
+class WinPopupItem;
 }  // namespace velmora
 
 namespace velmora::reel {
@@ -51,7 +52,7 @@ public:
     LabelItem* label(const QString& name) const;
     AdvanceDrawsPageItem* advancePage() const { return m_advancePage; }
     SettingsPageItem* settingsPage() const { return m_settingsPage; }
-    PanelItem* winPopup() const { return m_winPopup; }
+    WinPopupItem* winPopup() const { return m_winPopup; }
     ArtworkItem* winHighlight() const { return m_highlight; }
 
     QRectF boundingRect() const override;
@@ -70,7 +71,7 @@ private:
     QList<ReelPictureItem*> m_pictures;
     AdvanceDrawsPageItem* m_advancePage = nullptr;
     SettingsPageItem* m_settingsPage = nullptr;
-    PanelItem* m_winPopup = nullptr;
+    WinPopupItem* m_winPopup = nullptr;
     ArtworkItem* m_highlight = nullptr;
 };
 
