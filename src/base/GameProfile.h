@@ -46,6 +46,17 @@ struct GameProfile {
         QLatin1StringView horseBets;  // empty where the game has none
     };
 
+    // Keys of the game's own fields in a draw result reply.
+    struct DrawReplyKeys {
+        QLatin1StringView nextDraw;
+        QLatin1StringView bonus;
+        QLatin1StringView winAmount;
+        QLatin1StringView history;
+        QLatin1StringView historyTimes;
+        QLatin1StringView historyBonuses;
+        QLatin1StringView racePositions;  // empty where the game has none
+    };
+
     const Screen screen;
     const QString gameId;
     const QString displayName;
@@ -76,6 +87,7 @@ struct GameProfile {
     const StartReplyKeys startKeys;
     const int nextDrawLength;  // characters of the next-draw time taken from position 11
     const HistoryBonus historyBonus;
+    const DrawReplyKeys drawKeys;
 
     // Balance, total-bet and win displays: "0.00" or "0" when empty.
     QString formatMoney(Points amount) const { return amount.toFixed(moneyDecimals); }

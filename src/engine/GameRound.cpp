@@ -23,20 +23,12 @@ namespace {
 
 using Game = Screen;
 
-// Race data: twelve horses, five track targets each.
-constexpr int kRaceSegments = 5;
-
 constexpr double kProgressStart = 1007.95;
 constexpr double kProgressPerSecond = 1.6;
 
 const QString kNoMoreBets = QStringLiteral("No More Bets.");
 const QString kMinimumStake = QStringLiteral("Bet must be 1 or more !");
 const QString kAcceptedWithId = QStringLiteral("Your Bet has been Accepted with id : ");
-
-// A history list's entries as texts; nothing when the list is missing or holds something else.
-std::optional<QStringList> historyList(const Reply& reply, QLatin1StringView key) {
-    return reply.textList(QString(key));
-}
 
 }  // namespace
 
@@ -291,12 +283,11 @@ void GameRound::onTick(int remaining) {
     if (!standsAtZero && remaining < m_profile.roundSeconds)
         showClock();
     if (remaining < RoundTimes::kBettingClosesSecond) {
-        if (m_profile.screen == Game::WheelGame) {
+        if (m_profile.tickSound)
             m_context.sounds.play(SoundRole::Tick);
+        // Games with an info line keep saying it through the last seconds.
+        if (m_profile.messageSurface != GameProfile::MessageSurface::MessageBox)
             m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
-        } else if (m_profile.screen == Game::ReelGame) {
-            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
-        }
     }
     if (m_profile.screen == Game::WheelGame) {
         const int elapsed = tickCount() + (m_profile.roundSeconds - timeLeft());
@@ -835,7 +826,8 @@ void GameRound::handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence
             failedTry(true);
             return;
         case Reply::Status::True: {
-            std::optional<DrawResult> result = decodeResult(*reply);
+            std::optional<DrawResult> result =
+                decodeDrawResult(*reply, m_profile, m_context.session.game_count);
             if (!result) {
                 qCWarning(lcEngine)
                     << "draw result of game" << m_profile.gameId << "cannot be decoded";
@@ -855,86 +847,6 @@ void GameRound::handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence
     }
     // Neither wait nor result nor refusal: ignored, the round would never be presented.
     failedTry(true);
-}
-
-std::optional<DrawResult> GameRound::decodeResult(const Reply& reply) const {
-    const bool horse = m_profile.screen == Game::HorseRaceGame;
-    const auto key = [horse](const char* plain, const char* horseKey) {
-        return QString::fromLatin1(horse ? horseKey : plain);
-    };
-    DrawResult result;
-    const std::optional<qint64> win = reply.integer(QStringLiteral("win_number"));
-    if (!win || *win < 0 || *win >= m_profile.positionCount)
-        return std::nullopt;
-    result.winNumber = int(*win);
-
-    const std::optional<QString> next = reply.text(key("next_draw", "horserace_next_draw"));
-    if (!next || next->size() < 16)
-        return std::nullopt;
-    result.nextDraw = next->mid(11, 5);
-
-    result.credit = reply.points(QStringLiteral("usercredit"));
-    result.gameNumber =
-        reply.integer(QStringLiteral("gameplay")).value_or(m_context.session.game_count);
-    // A multiplier past what an int holds is no multiplier the game offers: none, like 1 or less.
-    const std::optional<double> bonus = reply.number(key("gamebonus", "horserace_bonus"));
-    result.bonus =
-        bonus && *bonus > 1 && *bonus <= double(std::numeric_limits<int>::max()) ? int(*bonus) : 1;
-    const Points won = reply.points(key("win_amount", "horserace_winAmount")).value_or(Points());
-    result.winAmount = won > Points() ? won : Points();
-
-    QLatin1StringView historyKeys[3];
-    switch (m_profile.screen) {
-        case Game::WheelGame:
-            historyKeys[0] = QLatin1StringView("singleprohistory");
-            historyKeys[1] = QLatin1StringView("singleprohistory_time");
-            historyKeys[2] = QLatin1StringView("singleprohistory_bonus");
-            break;
-        case Game::HorseRaceGame:
-            historyKeys[0] = QLatin1StringView("horserace_history");
-            historyKeys[1] = QLatin1StringView("horserace_history_time");
-            historyKeys[2] = QLatin1StringView("horserace_history_bonus");
-            break;
-        default:
-            historyKeys[0] = QLatin1StringView("vantolihistory");
-            historyKeys[1] = QLatin1StringView("vantolihistory_time");
-            historyKeys[2] = QLatin1StringView("vantolihistory_bonus");
-            break;
-    }
-    const std::optional<QStringList> results = historyList(reply, historyKeys[0]);
-    const std::optional<QStringList> times = historyList(reply, historyKeys[1]);
-    const std::optional<QStringList> bonuses = historyList(reply, historyKeys[2]);
-    if (results && times && bonuses) {
-        for (const QString& entry : *results) {
-            if (m_profile.positionIndex(entry) < 0)
-                return std::nullopt;
-        }
-        // Entry i of each list is the same draw: shown up to the shortest.
-        const qsizetype count = std::min({results->size(), times->size(), bonuses->size()});
-        result.historyResults = results->mid(0, count);
-        result.historyTimes = times->mid(0, count);
-        result.historyBonuses = bonuses->mid(0, count);
-        result.hasHistory = true;
-    }
-
-    if (horse) {
-        const std::optional<QJsonArray> race = reply.list(QStringLiteral("horserace_position"));
-        if (!race || race->size() != m_profile.positionCount)
-            return std::nullopt;
-        for (const QJsonValue& horseValue : *race) {
-            if (!horseValue.isArray() || horseValue.toArray().size() != kRaceSegments)
-                return std::nullopt;
-            QList<double> targets;
-            for (const QJsonValue& target : horseValue.toArray()) {
-                const std::optional<Points> x = Points::fromJson(target);
-                if (!x)
-                    return std::nullopt;
-                targets.append(x->toDouble());
-            }
-            result.racePositions.append(targets);
-        }
-    }
-    return result;
 }
 
 void GameRound::resultArrived(DrawResult result, MoneyLedger::Sequence sent) {

@@ -12,6 +12,7 @@
 #include "base/Controls.h"
 #include "base/LeaveReason.h"
 #include "base/Points.h"
+#include "engine/DrawResult.h"
 #include "engine/MoneyLedger.h"
 #include "engine/OutcomeNotice.h"
 #include "engine/RoundContext.h"
@@ -32,26 +33,6 @@ class PlainPresenter;
 class Reply;
 struct GameProfile;
 struct RequestOutcome;
-
-// The values of one decoded draw result. History lists are cut to the shortest of the three, so
-// entry i of each belongs to the same draw.
-struct DrawResult {
-    int winNumber = -1;  // board index
-    int bonus = 1;       // multiplier; 1 or less means none
-    Points winAmount;
-    qint64 gameNumber = 0;
-    QString nextDraw;  // as the screen shows it after a draw: "hh:mm"
-    QStringList historyResults;
-    QStringList historyTimes;
-    QStringList historyBonuses;
-    // The reply carried the three history lists; without them the history stays as it was.
-    bool hasHistory = false;
-    // Horse race: per horse (index order) its five track targets.
-    QList<QList<double>> racePositions;
-    std::optional<Points> credit;  // none: the reply carried no usable credit
-
-    bool hasBonus() const { return bonus > 1; }
-};
 
 // A game's draw presentation: the wheel spin, the horse race or the reel spin. The game sets one on
 // its round; the round calls it at these points and the presentation calls the round back.
@@ -237,7 +218,6 @@ private:
     void failedTry(bool wait);
     void handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence sent,
                       const RequestOutcome& outcome);
-    std::optional<DrawResult> decodeResult(const Reply& reply) const;
     void resultArrived(DrawResult result, MoneyLedger::Sequence sent);
     void winPopupEnds();
 
