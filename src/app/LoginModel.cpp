@@ -28,6 +28,7 @@ void LoginModel::setUp(VisitId visit) {
     m_visit = visit;
     m_message.clear();
     m_waiting = false;
+    m_waitingShown.hide();
     m_login.disarm();
 }
 
@@ -176,6 +177,7 @@ void LoginModel::call_loginfN() {
     m_password.clear();
     m_login.disarm();
     m_waiting = true;
+    m_waitingShown.show();
     qCDebug(lcApp) << "login requested";
 }
 
@@ -183,10 +185,13 @@ void LoginModel::readyAgain(const QString& message) {
     // Login is ready again only after a refusal or a failure.
     m_message.setText(message, MessageTone::Error);
     m_waiting = false;
+    m_waitingShown.hide();
     m_login.arm([this] { call_loginfN(); });
 }
 
 void LoginModel::handleLoginOutcome(const Attempt& attempt, const RequestOutcome& outcome) {
+    // Whatever the answer, nothing is awaited any more.
+    m_waitingShown.hide();
     if (!outcome.completed()) {
         qCDebug(lcApp) << "login failed in transport";
         readyAgain(kNetworkError);

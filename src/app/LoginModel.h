@@ -39,6 +39,8 @@ public:
     Action& loginButton() { return m_login; }
     Action& updateLink() { return m_updateLink; }
     Visibility& updateLinkShown() { return m_updateLinkShown; }
+    // Shown while a login request is out (it may take up to the transport's time limit).
+    Visibility& waiting() { return m_waitingShown; }
     Action& close() { return m_close; }
     Action& minimise() { return m_minimise; }
 
@@ -96,6 +98,7 @@ private:
     Action m_login;
     Action m_updateLink;
     Visibility m_updateLinkShown;
+    Visibility m_waitingShown;
     Action m_close;
     Action m_minimise;
 };

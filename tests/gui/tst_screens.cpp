@@ -29,6 +29,7 @@
 #include "ui/Motion.h"
 #include "ui/NoticeItem.h"
 #include "ui/RowListItem.h"
+#include "ui/SpinnerItem.h"
 #include "ui/TextInputItem.h"
 #include "ui/Theme.h"
 #include "ui/ToggleItem.h"
@@ -42,6 +43,7 @@ private slots:
     void everyScreenRenders_data();
     void everyScreenRenders();
     void loginPressesReachTheModel();
+    void loginShowsActivityWhileWaiting();
     void lobbyIconSendsItsGamesStart();
     void changePasswordPanelOpensAndCloses();
     void balanceReportShowsRowsAndPaging();
@@ -154,6 +156,23 @@ void TestScreens::loginPressesReachTheModel() {
     f.fakes.transport.reply(-1, acceptedLogin());
     QVERIFY(qobject_cast<LobbyView*>(f.window->currentView()));
     QVERIFY(!view->isVisible());
+}
+
+void TestScreens::loginShowsActivityWhileWaiting() {
+    TerminalFixture f;
+    auto* waiting = f.item<SpinnerItem>(QStringLiteral("waiting"));
+    QVERIFY(waiting);
+    QVERIFY(!waiting->isVisible());
+    f.pressLogin();
+    QVERIFY(waiting->isVisible());
+    QVERIFY(waiting->isRunning());
+    // Beside the message line, inside the sign-in panel.
+    auto* message = f.item<LabelItem>(QStringLiteral("message"));
+    const QRectF turning = waiting->mapRectToScene(waiting->boundingRect());
+    QVERIFY(message->mapRectToScene(message->boundingRect()).intersects(turning));
+    f.fakes.transport.fail(-1, RequestOutcome::Kind::NetworkError);
+    QVERIFY(!waiting->isVisible());
+    QVERIFY(!waiting->isRunning());
 }
 
 void TestScreens::lobbyIconSendsItsGamesStart() {

@@ -162,6 +162,7 @@ void TestLogin::pressSendsOneRequestAndWaits() {
     QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
     QCOMPARE(f.shell->session().user_name, std::optional<QString>(QStringLiteral("shop7")));
     QVERIFY(!f.login().loginButton().isArmed());
+    QVERIFY(f.login().waiting().isShown());  // the activity indicator turns while it waits
 }
 
 void TestLogin::replyCases_data() {
@@ -220,6 +221,7 @@ void TestLogin::replyCases() {
 
     QCOMPARE(int(f.shell->currentScreen()), screen);
     QCOMPARE(f.login().updateLinkShown().isShown(), updateLink);
+    QVERIFY(!f.login().waiting().isShown());  // every answer ends the wait
     if (screen == int(Screen::Login)) {
         QCOMPARE(f.login().message().text(), message);
         QCOMPARE(f.login().loginButton().isArmed(), armed);

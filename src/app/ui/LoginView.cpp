@@ -5,6 +5,7 @@
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
+#include "ui/SpinnerItem.h"
 #include "ui/TextInputItem.h"
 #include "ui/Theme.h"
 #include "ui/ToggleItem.h"
@@ -67,6 +68,18 @@ LoginView::LoginView(LoginModel& model, QGraphicsItem* parent)
     m_message->bind(&model.message());
     m_message->setColourByMeaning(true);
     m_message->setObjectName(QStringLiteral("message"));
+
+    // Turns beside "Loading ..." while the login request is out.
+    auto* waiting = new SpinnerItem(panel);
+    waiting->setScale(0.5);
+    waiting->setPos(448 - 20, 476);
+    waiting->setObjectName(QStringLiteral("waiting"));
+    waiting->setVisible(model.waiting().isShown());
+    connect(&model.waiting(), &Visibility::shownChanged, waiting, [waiting](bool shown) {
+        waiting->setVisible(shown);
+        waiting->run(shown);
+    });
+    waiting->run(model.waiting().isShown());
 
     m_update = new ButtonItem(&model.updateLink(), QStringLiteral("Download the new version"),
                               QSizeF(408, 48), ButtonItem::Kind::Secondary, panel);
