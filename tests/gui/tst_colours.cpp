@@ -1,14 +1,19 @@
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTest>
 #include <cmath>
 
 #include "GuiTestSupport.h"
+#include "base/GameProfile.h"
+#include "games/ui/ChipItem.h"
+
+using namespace velmora;
 
 // Chips and number tiles told apart by lightness as well as by hue, so that they stay apart for
-// operators who do not see red against green: every pair of chips, and every two tiles that sit
-// side by side on the wheel or above each other on the board, differ in relative luminance by a
+// operators who do not see red against green: every two chips of a game, and every two tiles that
+// sit side by side on the wheel or above each other on the board, differ in relative luminance by a
 // contrast ratio of at least 1.4. The colours are read from the artwork as drawn.
 class TestColours : public QObject {
     Q_OBJECT
@@ -22,7 +27,6 @@ private slots:
 namespace {
 
 constexpr double kLeastRatio = 1.4;
-const QList<int> kChipValues = {1, 2, 5, 10, 50, 100, 500};
 
 double channel(int value) {
     const double c = value / 255.0;
@@ -47,9 +51,16 @@ QImage drawn(const QString& file, int size) {
     return image;
 }
 
-// The chip's face between two of its edge stripes, outside the centre disc.
+// The chip's face between two of its edge stripes, outside the centre disc, as the games draw it
+// (from its artwork, or in code for the values without one).
 double chipLuminance(int value) {
-    const QImage image = drawn(QStringLiteral(":/assets/chips/chip-%1.svg").arg(value), 200);
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ChipItem::paintChip(&painter, value, QRectF(0, 0, 200, 200));
+    }
     const double angle = 22.5 * M_PI / 180;
     return luminance(image.pixel(int(100 + 80 * std::sin(angle)), int(100 - 80 * std::cos(angle))));
 }
@@ -65,12 +76,22 @@ double tileLuminance(int number) {
 void TestColours::chipsDifferInLightness_data() {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("second");
-    for (int i = 0; i < kChipValues.size(); ++i) {
-        for (int j = i + 1; j < kChipValues.size(); ++j) {
-            QTest::addRow("%d and %d", kChipValues.at(i), kChipValues.at(j))
-                << kChipValues.at(i) << kChipValues.at(j);
+    // Every two chips that one game offers side by side.
+    QSet<QPair<int, int>> pairs;
+    for (const GameProfile* profile : GameProfile::all()) {
+        const QList<int>& values = profile->chipValues;
+        for (int i = 0; i < values.size(); ++i) {
+            for (int j = i + 1; j < values.size(); ++j) {
+                const QPair<int, int> pair(std::min(values.at(i), values.at(j)),
+                                           std::max(values.at(i), values.at(j)));
+                if (pairs.contains(pair))
+                    continue;
+                pairs.insert(pair);
+                QTest::addRow("%d and %d", pair.first, pair.second) << pair.first << pair.second;
+            }
         }
     }
+    QVERIFY(pairs.size() >= 21);
 }
 
 void TestColours::chipsDifferInLightness() {

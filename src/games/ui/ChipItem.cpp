@@ -21,27 +21,27 @@ struct ChipColours {
 };
 
 // The same value has the same colours in every game; these follow the chip artwork, and cover the
-// values it has no drawing for.
+// values it has no drawing for. The chips of one game differ in lightness as well as in hue.
 ChipColours coloursOf(int value) {
     switch (value) {
         case 1:
-            return {QColor(0x94, 0xA3, 0xB8), QColor(0xF1, 0xF5, 0xF9), theme::backgroundDeep()};
+            return {QColor(0x94, 0xA3, 0xB8), QColor(0xFF, 0xFF, 0xFF), theme::backgroundDeep()};
         case 2:
-            return {QColor(0xA1, 0x62, 0x07), QColor(0xFD, 0xE0, 0x47), theme::onGold()};
+            return {QColor(0xA1, 0x62, 0x07), QColor(0xFA, 0xCC, 0x15), theme::onGold()};
         case 5:
-            return {QColor(0x7F, 0x1D, 0x1D), QColor(0xDC, 0x26, 0x26), theme::textPrimary()};
+            return {QColor(0x7F, 0x1D, 0x1D), QColor(0xC6, 0x20, 0x20), theme::textPrimary()};
         case 10:
-            return {QColor(0x1E, 0x3A, 0x8A), QColor(0x1D, 0x4E, 0xD8), theme::textPrimary()};
+            return {QColor(0x17, 0x25, 0x54), QColor(0x1A, 0x31, 0x75), theme::textPrimary()};
         case 20:
-            return {QColor(0x13, 0x4E, 0x4A), QColor(0x14, 0xB8, 0xA6), theme::backgroundDeep()};
+            return {QColor(0x0F, 0x76, 0x6E), QColor(0x5E, 0xEA, 0xD4), theme::backgroundDeep()};
         case 50:
-            return {QColor(0x14, 0x53, 0x2D), QColor(0x15, 0x80, 0x3D), theme::textPrimary()};
+            return {QColor(0x15, 0x80, 0x3D), QColor(0x22, 0xC5, 0x5E), theme::backgroundDeep()};
         case 100:
-            return {theme::gold(), QColor(0x11, 0x18, 0x27), theme::gold()};
+            return {theme::gold(), QColor(0x0B, 0x0F, 0x19), theme::gold()};
         case 500:
-            return {QColor(0x9D, 0x17, 0x4D), QColor(0xF4, 0x72, 0xB6), theme::onGold()};
+            return {QColor(0x9D, 0x17, 0x4D), QColor(0xE9, 0x2F, 0x8B), theme::onGold()};
         case 1000:
-            return {QColor(0x3B, 0x07, 0x64), QColor(0x7C, 0x3A, 0xED), theme::textPrimary()};
+            return {QColor(0x3B, 0x07, 0x64), QColor(0x5F, 0x22, 0xBF), theme::textPrimary()};
         default:
             break;
     }
