@@ -7,7 +7,9 @@
 //     result, the glow, the strip's slide), a frame timed from its step to the end of its repaint,
 //     against the bare program's full repaint; frames over one 60 Hz period;
 //   - CPU time of the whole process per repainted pixel over those frames against the bare
-//     program's turning picture.
+//     program's turning picture;
+//   - the spin frames' p99 beside the still wheel screen's full repaint, with the frames that drew
+//     the wheel's motion blur counted (none is a run that did not reach what it measures).
 //
 // The rounds run on the test fakes, so no server is needed. Exits 1 when a target is missed or a
 // screen, the wheel or its spin was not reached.
@@ -22,6 +24,7 @@
 #include "ShellFixture.h"
 #include "app/ui/TerminalWindow.h"
 #include "games/wheel/WheelGame.h"
+#include "games/wheel/ui/TurningArtworkItem.h"
 #include "games/wheel/ui/WheelItem.h"
 #include "ui/ArtworkCache.h"
 #include "ui/Stage.h"
@@ -179,6 +182,7 @@ int main(int argc, char** argv) {
     warm(bareViewport);
 
     std::vector<double> bareAll;
+    Spread wheelStill;
     for (Screen screen :
          {Screen::Lobby, Screen::WheelGame, Screen::HorseRaceGame, Screen::ReelGame}) {
         Terminal terminal(screen);
@@ -192,6 +196,8 @@ int main(int argc, char** argv) {
         bareAll.insert(bareAll.end(), bareMs.begin(), bareMs.end());
         const Spread b = spreadOf(bareMs);
         const Spread t = spreadOf(terminalMs);
+        if (screen == Screen::WheelGame)
+            wheelStill = t;
         const QString name = screenName(screen) + QStringLiteral(" full repaint median");
         if (screen == Screen::Lobby)
             report.note(name, t.median, QStringLiteral("ms"));
@@ -218,10 +224,12 @@ int main(int argc, char** argv) {
 
     Terminal terminal(Screen::WheelGame);
     wheel::WheelGame& game = terminal.f.presentations().wheel();
-    bool hasWheel = false;
-    for (QGraphicsItem* item : terminal.window.stage().stageScene()->items())
-        hasWheel = hasWheel || dynamic_cast<wheel::WheelItem*>(item);
-    if (!terminal.reached(Screen::WheelGame) || !hasWheel) {
+    wheel::WheelItem* wheelItem = nullptr;
+    for (QGraphicsItem* item : terminal.window.stage().stageScene()->items()) {
+        if (auto* found = dynamic_cast<wheel::WheelItem*>(item))
+            wheelItem = found;
+    }
+    if (!terminal.reached(Screen::WheelGame) || !wheelItem) {
         report.fail(QStringLiteral("no wheel on the stage"));
         return report.exitCode();
     }
@@ -234,6 +242,7 @@ int main(int argc, char** argv) {
     qint64 frame = 0;
     const auto step = [&] { terminal.f.fakes.frames.frame(Millis(++frame * 1000 / 60)); };
     const qint64 pixels = counter.pixels;
+    const int blurredBefore = wheelItem->face()->blurredPaints();
     const qint64 cpu = processCpuNs();
     int spins = 0;
     for (int round = 0; round < 5; ++round) {
@@ -255,6 +264,7 @@ int main(int argc, char** argv) {
     }
     spin.cpuNs = processCpuNs() - cpu;
     spin.pixels = counter.pixels - pixels;
+    const int blurred = wheelItem->face()->blurredPaints() - blurredBefore;
 
     if (spins != 5)
         report.fail(QStringLiteral("the wheel turned in %1 of 5 spins").arg(spins));
@@ -267,6 +277,14 @@ int main(int argc, char** argv) {
                  QStringLiteral("ms"));
     report.note(QStringLiteral("spin frame median (with the stop)"), frames.median,
                 QStringLiteral("ms"));
+    // The spin's fast part draws the wheel's motion blur; beside the still wheel screen's own full
+    // repaint in the same run.
+    if (blurred == 0)
+        report.fail(QStringLiteral("no spin frame drew the motion blur"));
+    report.note(QStringLiteral("spin frames with the motion blur"), blurred,
+                QStringLiteral("frames"));
+    report.ratio(QStringLiteral("spin frame p99 beside the still wheel screen's"), frames.p99,
+                 wheelStill.p99, 1.5, QStringLiteral("ms"));
     // Frames over 60 Hz: none is the aim; the bare program's own misses in the same run are the
     // allowance the machine's load takes.
     report.note(QStringLiteral("bare spin frames over 16.7 ms"), bareSpin.missed(),

@@ -76,6 +76,7 @@ private slots:
     void numberUnderThePointer();
     void turningNeverRendersTheArtworkAgain();
     void restingWheelIsCopiedAsItWasTurned();
+    void motionBlurDrawnMidSpinAndGoneAtRest();
     void spinFramesRepaintOnlyTheWheel();
     void bannerStatesLookApart();
     void chipPileOfAStake_data();
@@ -170,6 +171,51 @@ void TestWheelItems::restingWheelIsCopiedAsItWasTurned() {
         QVERIFY2(colourDistance(seen, kWedge[7]) < colourDistance(seen, kWedge[3]),
                  qPrintable(seen.name()));
     }
+}
+
+void TestWheelItems::motionBlurDrawnMidSpinAndGoneAtRest() {
+    WheelStage s;
+    s.spin.enter(0, std::nullopt);
+    TurningArtworkItem* face = s.wheel->face();
+    grabStage(s.stage, QStringLiteral("wheel-sharp"));
+    QCOMPARE(face->blurredPaints(), 0);
+
+    WheelDrawResult result;
+    result.winNumber = 5;
+    s.spin.startSpin(result);
+    for (int i = 0; i < 30; ++i) {
+        s.frame();
+        const int before = face->blurredPaints();
+        grabStage(s.stage, QStringLiteral("wheel-mid-spin"));
+        QVERIFY2(face->blurredPaints() > before, qPrintable(QString::number(i)));
+        QCOMPARE(face->motionBlur(), s.spin.motionBlur());
+    }
+    // The blurred layer shows: at one angle, the wheel with its whole blur and without it differ
+    // over much of its face.
+    const QImage blurred = grabStage(s.stage, QStringLiteral("wheel-blurred"));
+    face->setMotionBlur(0);
+    const QImage sharp = grabStage(s.stage, QStringLiteral("wheel-unblurred"));
+    const QRect square = s.stage.mapFromScene(s.wheel->mapRectToScene(QRectF(-250, -250, 500, 500)))
+                             .boundingRect()
+                             .intersected(sharp.rect());
+    int changed = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x) {
+            const QRgb a = blurred.pixel(x, y), b = sharp.pixel(x, y);
+            changed +=
+                qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) >
+                48;
+        }
+    }
+    QVERIFY2(changed > square.width() * square.height() / 20, qPrintable(QString::number(changed)));
+
+    while (s.spin.isSpinning())
+        s.frame();
+    const int atRest = face->blurredPaints();
+    grabStage(s.stage, QStringLiteral("wheel-at-rest"));
+    grabStage(s.stage, QStringLiteral("wheel-at-rest-again"));
+    QCOMPARE(face->blurredPaints(), atRest);
+    QCOMPARE(face->motionBlur(), 0.0);
 }
 
 // A frame of the spin repaints the wheel's square and nothing else: not the larger box around the

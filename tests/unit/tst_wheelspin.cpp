@@ -72,6 +72,9 @@ private slots:
     void spinStartsOffsetAndRestsExactly_data();
     void spinStartsOffsetAndRestsExactly();
     void speedFallsByATenthEachFrame();
+    void motionBlurFollowsTheSpeed_data();
+    void motionBlurFollowsTheSpeed();
+    void motionBlurThroughASpin();
     void stopActionsInOrder();
     void bonusAndHighlightOfTheResult();
     void soundsFollowTheMute();
@@ -149,6 +152,51 @@ void TestWheelSpin::speedFallsByATenthEachFrame() {
     QVERIFY(f.wheel.isSpinning());
     f.frame();
     QVERIFY(!f.wheel.isSpinning());
+}
+
+void TestWheelSpin::motionBlurFollowsTheSpeed_data() {
+    QTest::addColumn<double>("degreesPerFrame");
+    QTest::addColumn<double>("blur");
+    QTest::newRow("at rest") << 0.0 << 0.0;
+    QTest::newRow("the resting speed") << 2.0 << 0.0;
+    QTest::newRow("where it starts") << WheelSpin::kBlurFromDegrees << 0.0;
+    QTest::newRow("half way") << (WheelSpin::kBlurFromDegrees + WheelSpin::kBlurFullDegrees) / 2
+                              << 0.5;
+    QTest::newRow("where it is whole") << WheelSpin::kBlurFullDegrees << 1.0;
+    QTest::newRow("the top speed") << 20.0 << 1.0;
+    QTest::newRow("turning backwards") << -20.0 << 0.0;
+}
+
+void TestWheelSpin::motionBlurFollowsTheSpeed() {
+    QFETCH(double, degreesPerFrame);
+    QFETCH(double, blur);
+    QCOMPARE(WheelSpin::motionBlurAt(degreesPerFrame), blur);
+    // Never falls as the speed rises, and stays a share.
+    double last = 0;
+    for (double speed = 0; speed <= 25; speed += 0.1) {
+        const double share = WheelSpin::motionBlurAt(speed);
+        QVERIFY(share >= last && share <= 1);
+        last = share;
+    }
+}
+
+void TestWheelSpin::motionBlurThroughASpin() {
+    WheelFixture f;
+    QCOMPARE(f.wheel.motionBlur(), 0.0);
+    f.spinTo(4);
+    QCOMPARE(f.wheel.motionBlur(), 1.0);  // it starts at the top speed
+    int fading = 0;
+    while (f.wheel.isSpinning()) {
+        QCOMPARE(f.wheel.motionBlur(), WheelSpin::motionBlurAt(f.wheel.spinSpeed()));
+        fading += f.wheel.motionBlur() > 0 && f.wheel.motionBlur() < 1;
+        f.frame();
+    }
+    QVERIFY(fading > 10);  // it fades out over frames, not at once
+    QCOMPARE(f.wheel.motionBlur(), 0.0);
+    // The board reset puts the speed back to the top one; the standing wheel stays sharp.
+    f.wheel.resetDisplays();
+    QCOMPARE(f.wheel.spinSpeed(), 20.0);
+    QCOMPARE(f.wheel.motionBlur(), 0.0);
 }
 
 void TestWheelSpin::stopActionsInOrder() {

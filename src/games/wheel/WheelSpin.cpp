@@ -1,5 +1,7 @@
 #include "games/wheel/WheelSpin.h"
 
+#include <algorithm>
+
 #include "platform/SoundBoard.h"
 
 namespace velmora::wheel {
@@ -93,6 +95,12 @@ void WheelSpin::startSpin(const WheelDrawResult& result) {
     m_centreSpin->show();
     m_centreSpin->play();
     emit spinStarted();
+}
+
+double WheelSpin::motionBlurAt(double degreesPerFrame) {
+    const double t = std::clamp(
+        (degreesPerFrame - kBlurFromDegrees) / (kBlurFullDegrees - kBlurFromDegrees), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
 }
 
 void WheelSpin::stepSpin(Millis frameTime) {

@@ -79,6 +79,15 @@ public:
     // Disabling betting hides the glow, the centre result and the centre bonus.
     void hideResultDisplays();
 
+    // The motion blur's share of the wheel's look at a speed in degrees a frame: none up to
+    // kBlurFromDegrees, where the eye still follows the numbers, all of it from kBlurFullDegrees,
+    // eased between. A pure function of the speed.
+    static constexpr double kBlurFromDegrees = 6;
+    static constexpr double kBlurFullDegrees = 16;
+    static double motionBlurAt(double degreesPerFrame);
+    // The blur of the wheel as it turns now: none unless it spins.
+    double motionBlur() const { return isSpinning() ? motionBlurAt(spinSpeed()) : 0.0; }
+
     bool isSpinning() const { return m_spinning.isActive(); }
     double angle() const { return double(m_angleTenths) / kTenthsPerDegree; }
     int angleTenths() const { return m_angleTenths; }

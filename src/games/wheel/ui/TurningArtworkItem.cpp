@@ -24,6 +24,14 @@ void TurningArtworkItem::setAngle(qreal degrees) {
     update();
 }
 
+void TurningArtworkItem::setMotionBlur(qreal share) {
+    share = qBound<qreal>(0, share, 1);
+    if (share == m_motionBlur)
+        return;
+    m_motionBlur = share;
+    update();
+}
+
 void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     // The scale of the painter without any rotation: the root of the determinant stays the same
     // at every angle.
@@ -33,10 +41,24 @@ void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
     if (m_pixmap.isNull() || m_pixmap.width() != pixels) {
         m_pixmap = ArtworkCache::shared().pixmap(m_file, m_element, QSize(pixels, pixels));
         m_resting = QPixmap();
+        m_blurred = QPixmap();
         ++m_renders;
     }
     if (m_pixmap.isNull())
         return;
+    if (m_motionBlur > 0) {
+        m_lastAngle = m_angle;
+        m_lastAt = t;
+        if (m_motionBlur < 1)
+            paintTurned(painter, m_pixmap);
+        const QPixmap& blurred = blurredDrawing();
+        const qreal opacity = painter->opacity();
+        painter->setOpacity(opacity * m_motionBlur);
+        paintTurned(painter, blurred);
+        painter->setOpacity(opacity);
+        ++m_blurredPaints;
+        return;
+    }
     if (t.type() <= QTransform::TxScale) {
         // At rest (the same angle as the last paint), the turned drawing is kept as it lies on
         // the screen: a repaint of the standing wheel is one copy, not a filtered turn.
@@ -53,15 +75,43 @@ void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
     }
     m_lastAngle = m_angle;
     m_lastAt = t;
-    paintTurned(painter);
+    paintTurned(painter, m_pixmap);
 }
 
-void TurningArtworkItem::paintTurned(QPainter* painter) const {
+void TurningArtworkItem::paintTurned(QPainter* painter, const QPixmap& pixmap) const {
     painter->save();
     if (m_angle != 0)
         painter->rotate(m_angle);
-    paintTransformedPixmap(painter, m_rect, m_pixmap);
+    paintTransformedPixmap(painter, m_rect, pixmap);
     painter->restore();
+}
+
+const QPixmap& TurningArtworkItem::blurredDrawing() {
+    const int side = qMax(1, m_pixmap.width() / 2);
+    if (!m_blurred.isNull() && m_blurred.width() == side)
+        return m_blurred;
+    // The mean of copies turned across the arc a frame sweeps at the top speed (20 degrees): each
+    // copy laid over the mean of those before it with the weight that keeps the mean.
+    constexpr int kCopies = 16;
+    constexpr qreal kArc = 20;
+    const QPixmap small =
+        m_pixmap.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const qreal centre = side / 2.0;
+        for (int i = 0; i < kCopies; ++i) {
+            painter.setOpacity(1.0 / (i + 1));
+            painter.setTransform(QTransform::fromTranslate(centre, centre)
+                                     .rotate(kArc * (qreal(i) / (kCopies - 1) - 0.5))
+                                     .translate(-centre, -centre));
+            painter.drawPixmap(0, 0, small);
+        }
+    }
+    m_blurred = QPixmap::fromImage(std::move(image));
+    return m_blurred;
 }
 
 void TurningArtworkItem::keepResting(const QTransform& t) {
@@ -71,7 +121,7 @@ void TurningArtworkItem::keepResting(const QTransform& t) {
     {
         QPainter offscreen(&image);
         offscreen.setWorldTransform(t * QTransform::fromTranslate(-device.left(), -device.top()));
-        paintTurned(&offscreen);
+        paintTurned(&offscreen, m_pixmap);
     }
     m_resting = QPixmap::fromImage(std::move(image));
     m_restingAngle = m_angle;

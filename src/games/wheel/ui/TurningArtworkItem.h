@@ -24,12 +24,20 @@ public:
     int renders() const { return m_renders; }
     // Whether the last paint was a copy of the turned drawing kept at rest.
     bool holdsRestingCopy() const { return !m_resting.isNull() && m_restingAngle == m_angle; }
+    // The motion blur's share of the look, 0 to 1: a blurred drawing of the artwork (rendered once
+    // per size, at half resolution: it is soft anyway) over the sharp one, which it replaces
+    // wholly at 1.
+    qreal motionBlur() const { return m_motionBlur; }
+    void setMotionBlur(qreal share);
+    // The paints that drew the blurred drawing.
+    int blurredPaints() const { return m_blurredPaints; }
     // Degrees, clockwise on the screen.
     qreal angle() const { return m_angle; }
     void setAngle(qreal degrees);
 
 private:
-    void paintTurned(QPainter* painter) const;
+    void paintTurned(QPainter* painter, const QPixmap& pixmap) const;
+    const QPixmap& blurredDrawing();
     void keepResting(const QTransform& deviceTransform);
 
     QString m_file;
@@ -37,6 +45,9 @@ private:
     QRectF m_rect;  // centred on the item's origin, which is the turning point
     QPixmap m_pixmap;
     int m_renders = 0;
+    QPixmap m_blurred;
+    qreal m_motionBlur = 0;
+    int m_blurredPaints = 0;
     qreal m_angle = 0;
     // The angle and device transform of the last paint, and the turned drawing kept at rest.
     qreal m_lastAngle = -1;

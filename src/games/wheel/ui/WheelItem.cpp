@@ -123,6 +123,7 @@ qreal WheelItem::faceRotation() const {
 void WheelItem::refresh() {
     const Millis now = m_spin.animator().frameTime();
     m_face->setAngle(m_spin.angle());
+    m_face->setMotionBlur(m_spin.motionBlur());
 
     AnimatedDisplay& glow = m_spin.glow();
     m_glow->setVisible(glow.isShown());
