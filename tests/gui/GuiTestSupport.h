@@ -97,6 +97,23 @@ struct DrawnText {
     qreal pixelSize = 0;
 };
 
+// Pixels of the image inside rect whose colour is near the given one: the sum of the channels'
+// differences under tolerance.
+inline int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour,
+                      int tolerance = 48) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
+                    qAbs(pixel.blue() - colour.blue()) <
+                tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // Every text a scene draws over rect, at the size it lands on the canvas (items' scales
 // included), whether an item paints it or a proxied widget does. With roots named, only what
 // they and their descendants draw.

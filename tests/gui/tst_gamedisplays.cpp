@@ -8,6 +8,9 @@
 #include "base/GameProfile.h"
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
+#include "engine/GameSettings.h"
+#include "games/reel/AdvanceDrawsPage.h"
+#include "games/reel/ReelGame.h"
 #include "games/ui/RoundDisplays.h"
 #include "games/wheel/ui/WheelBannerItem.h"
 #include "games/wheel/ui/WheelHistoryStripItem.h"
@@ -72,20 +75,6 @@ bool isDrawn(Stage& stage, QGraphicsItem* item) {
         return top == item || item->isAncestorOf(top);
     }
     return false;
-}
-
-int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour, int tolerance = 40) {
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
-                    qAbs(pixel.blue() - colour.blue()) <
-                tolerance)
-                ++count;
-        }
-    }
-    return count;
 }
 
 // A bar drawn alone on a transparent image, one pixel a unit.
@@ -188,11 +177,10 @@ void TestGameDisplays::everyScreenDrawsTheSharedDisplays() {
     QVERIFY(labels.size() >= 9);
     for (LabelItem* label : std::as_const(labels)) {
         const qreal width = QFontMetricsF(label->font()).horizontalAdvance(label->text());
-        QVERIFY2(width <= label->rect().width(),
-                 qPrintable(QStringLiteral("%1 is %2 wide in %3")
-                                .arg(label->text())
-                                .arg(width)
-                                .arg(label->rect().width())));
+        QVERIFY2(width <= label->rect().width(), qPrintable(QStringLiteral("%1 is %2 wide in %3")
+                                                                .arg(label->text())
+                                                                .arg(width)
+                                                                .arg(label->rect().width())));
     }
 
     // The win: over the game's scene, which is dimmed, under nothing.
@@ -214,7 +202,7 @@ void TestGameDisplays::everyScreenDrawsTheSharedDisplays() {
     // The card is painted: gold edge and title over the dimmed scene.
     const QImage image = grabStage(f.stage(), QStringLiteral("win-%1").arg(int(game)));
     const QRect card = popup->mapRectToScene(WinPopupItem::cardRect()).toRect();
-    QVERIFY(pixelsNear(image, card, theme::gold()) > 1500);
+    QVERIFY(pixelsNear(image, card, theme::gold(), 40) > 1500);
     // Outside the card the scene is darker than it was: the dim is drawn.
     f.gameRound().winPopup().hide();
     QTRY_VERIFY(!popup->isVisible());
@@ -260,7 +248,7 @@ void TestGameDisplays::barTrackStaysWholeAtTheRoundsEnd() {
     // Across the whole width of the middle row past the sliver: the track.
     const QRect row(track.left() + 8, track.center().y(), track.width() - 11, 1);
     QCOMPARE(pixelsNear(image, row, theme::backgroundDeep(), 24), row.width());
-    QVERIFY(pixelsNear(image, track, bar->fillColour()) < track.height() * 8);
+    QVERIFY(pixelsNear(image, track, bar->fillColour(), 40) < track.height() * 8);
 }
 
 void TestGameDisplays::timeBarDrawsItsWholeTrackAtEveryShare_data() {
@@ -387,7 +375,7 @@ void TestGameDisplays::everyTextAtSixteenAtLeast_data() {
     QTest::addColumn<Screen>("game");
     QTest::addColumn<QString>("state");
     for (const Screen game : {Screen::WheelGame, Screen::HorseRaceGame, Screen::ReelGame}) {
-        for (const char* state : {"betting", "bought", "draw", "win"})
+        for (const char* state : {"betting", "bought", "draw", "win", "low balance", "settings"})
             QTest::addRow("%s, %s", qPrintable(GameProfile::forScreen(game)->displayName), state)
                 << game << QString::fromLatin1(state);
     }
@@ -401,7 +389,16 @@ void TestGameDisplays::everyTextAtSixteenAtLeast() {
     GameFixture f(game);
     f.place(game, 1, 3);
     f.place(game, 6);
-    if (state == QStringLiteral("bought")) {
+    if (state == QStringLiteral("low balance")) {
+        f.gameRound().messages().lowBalancePopup.show();
+    } else if (state == QStringLiteral("settings")) {
+        Action& settings = f.gameRound().settings().settingsButton();
+        if (!settings.isArmed())
+            QSKIP("this game has no settings page");
+        settings.press();
+        if (game == Screen::ReelGame)
+            f.presentations().reel().advanceDraws().advanceButton().press();
+    } else if (state == QStringLiteral("bought")) {
         f.board(game).betCommand().press();
         f.replyTo(QStringLiteral("/game/playbet"), ticketReply(QStringLiteral("T-1001"), 850));
     } else if (state == QStringLiteral("draw")) {
@@ -421,6 +418,8 @@ void TestGameDisplays::everyTextAtSixteenAtLeast() {
         QVERIFY(f.gameRound().winPopup().isShown());
     }
     QTest::qWait(300);  // fades end
+    QVERIFY(
+        !isBlank(grabStage(f.stage(), QStringLiteral("texts %1 %2").arg(int(game)).arg(state))));
     QGraphicsScene& scene = *f.stage().stageScene();
     // Items that paint from a cached pixmap paint their texts for the probe.
     const QList<QGraphicsItem*> items = scene.items();

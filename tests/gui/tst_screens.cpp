@@ -326,22 +326,6 @@ void TestScreens::gameShellSwitchIconsFollowBetting() {
     QVERIFY(f.window->currentView() != view);
 }
 
-namespace {
-// Pixels of the image inside rect whose colour is near the given one.
-int pixelsNear(const QImage& image, const QRect& rect, const QColor& colour) {
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green()) +
-                    qAbs(pixel.blue() - colour.blue()) <
-                48)
-                ++count;
-        }
-    }
-    return count;
-}
-}  // namespace
 
 void TestScreens::gameCentreShowsTheRound_data() {
     QTest::addColumn<int>("game");
