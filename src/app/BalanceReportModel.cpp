@@ -25,50 +25,50 @@ void BalanceReportModel::setUp(VisitId visit) {
     m_to.setUp(today);
     PagingState& paging = m_shell.paging();
     paging.reset();
-    m_pageText.setText(QString::number(paging.cur_page_num));
-    m_close.arm([this] { close_balaceReport_pagefN(); });
-    m_open.arm([this] { balReportBtn_clickedfN(); });
-    m_view.arm([this] { balReport_view_summary_fn(); });
-    m_refresh.arm([this] { balReport_view_summary_fn(); });
+    m_pageText.setText(QString::number(paging.currentPage));
+    m_close.arm([this] { closeBalanceReportPage(); });
+    m_open.arm([this] { openBalanceReport(); });
+    m_view.arm([this] { viewSummary(); });
+    m_refresh.arm([this] { viewSummary(); });
     applyPagingRule();
 }
 
-void BalanceReportModel::balReportBtn_clickedfN() {
+void BalanceReportModel::openBalanceReport() {
     m_page.show();
     m_from.clearDate();
     m_to.clearDate();
-    balReport_view_summary_fn();
+    viewSummary();
 }
 
-void BalanceReportModel::balReport_view_summary_fn() {
+void BalanceReportModel::viewSummary() {
     PagingState& paging = m_shell.paging();
-    paging.cur_page_num = 1;
-    paging.total_page_num = 1;
+    paging.currentPage = 1;
+    paging.totalPages = 1;
     m_info.clear();
     closeDatePickers(pickers());
     rememberDates();
     requestList();
 }
 
-void BalanceReportModel::balReport_load_previous_history_page() {
+void BalanceReportModel::loadPreviousHistoryPage() {
     PagingState& paging = m_shell.paging();
-    if (paging.cur_page_num <= 1)
+    if (paging.currentPage <= 1)
         return;
-    paging.cur_page_num -= 1;
+    paging.currentPage -= 1;
     m_info.clear();
     requestList();
 }
 
-void BalanceReportModel::balReport_load_next_history_page() {
+void BalanceReportModel::loadNextHistoryPage() {
     PagingState& paging = m_shell.paging();
-    if (paging.cur_page_num >= paging.total_page_num)
+    if (paging.currentPage >= paging.totalPages)
         return;
-    paging.cur_page_num += 1;
+    paging.currentPage += 1;
     m_info.clear();
     requestList();
 }
 
-void BalanceReportModel::close_balaceReport_pagefN() {
+void BalanceReportModel::closeBalanceReportPage() {
     m_page.hide();
 }
 
@@ -80,7 +80,7 @@ void BalanceReportModel::rememberDates() {
 
 void BalanceReportModel::requestList() {
     const PagingState& paging = m_shell.paging();
-    m_pageText.setText(QString::number(paging.cur_page_num));
+    m_pageText.setText(QString::number(paging.currentPage));
     stopPaging();
     setRows({});
 
@@ -89,7 +89,7 @@ void BalanceReportModel::requestList() {
     const quint64 serial = ++m_serial;
     const VisitId visit = m_visit;
     m_shell.client().post(Endpoint::Transaction, isSecureFor(Endpoint::Transaction, QStringView()),
-                          paging.cur_page_num, fields,
+                          paging.currentPage, fields,
                           [this, visit, serial](const RequestOutcome& outcome) {
                               if (m_shell.isCurrent(visit))
                                   handleOutcome(serial, outcome);
@@ -122,7 +122,7 @@ void BalanceReportModel::handleOutcome(quint64 serial, const RequestOutcome& out
     }
     setRows(std::move(rows));
     m_shell.paging() = replied;
-    m_pageText.setText(QString::number(replied.cur_page_num));
+    m_pageText.setText(QString::number(replied.currentPage));
     applyPagingRule();
 }
 
@@ -132,8 +132,8 @@ void BalanceReportModel::stopPaging() {
 
 void BalanceReportModel::applyPagingRule() {
     paging::update(
-        m_shell.paging(), m_previous, m_next, [this] { balReport_load_previous_history_page(); },
-        [this] { balReport_load_next_history_page(); });
+        m_shell.paging(), m_previous, m_next, [this] { loadPreviousHistoryPage(); },
+        [this] { loadNextHistoryPage(); });
 }
 
 void BalanceReportModel::setRows(QList<Row> rows) {

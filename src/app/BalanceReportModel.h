@@ -40,11 +40,11 @@ public:
     // The lobby's set-up of this page.
     void setUp(VisitId visit);
 
-    void balReportBtn_clickedfN();
-    void balReport_view_summary_fn();
-    void balReport_load_previous_history_page();
-    void balReport_load_next_history_page();
-    void close_balaceReport_pagefN();
+    void openBalanceReport();
+    void viewSummary();
+    void loadPreviousHistoryPage();
+    void loadNextHistoryPage();
+    void closeBalanceReportPage();
 
     // Next needs a later page and at least this many rows in total.
     static constexpr int kNextMinimumTotal = paging::kNextMinimumTotal;

@@ -15,9 +15,9 @@ ChangePasswordModel::ChangePasswordModel(Shell& shell, QObject* parent)
 void ChangePasswordModel::setUp(VisitId visit) {
     m_visit = visit;
     m_panel.hide();
-    m_open.arm([this] { changePwd_function(); });
-    m_change.arm([this] { change_password(); });
-    m_close.arm([this] { cancelpassword_function(); });
+    m_open.arm([this] { openChangePassword(); });
+    m_change.arm([this] { changePassword(); });
+    m_close.arm([this] { cancelChangePassword(); });
 }
 
 void ChangePasswordModel::clearFields() {
@@ -26,18 +26,18 @@ void ChangePasswordModel::clearFields() {
     m_confirm.clear();
 }
 
-void ChangePasswordModel::changePwd_function() {
+void ChangePasswordModel::openChangePassword() {
     m_panel.show();
     clearFields();
     m_message.clear();
 }
 
-void ChangePasswordModel::cancelpassword_function() {
+void ChangePasswordModel::cancelChangePassword() {
     m_panel.hide();
     clearFields();
 }
 
-void ChangePasswordModel::change_password() {
+void ChangePasswordModel::changePassword() {
     const QString current = m_current.text();
     const QString fresh = m_new.text();
     const QString confirm = m_confirm.text();
@@ -66,7 +66,7 @@ void ChangePasswordModel::change_password() {
 void ChangePasswordModel::handleOutcome(const QString& newPassword, const RequestOutcome& outcome) {
     if (!outcome.completed()) {
         m_message.setText(kError, MessageTone::Error);
-        m_change.arm([this] { change_password(); });
+        m_change.arm([this] { changePassword(); });
         return;
     }
     const std::optional<Reply> reply = Reply::decode(outcome.body);
@@ -79,7 +79,7 @@ void ChangePasswordModel::handleOutcome(const QString& newPassword, const Reques
         return;
     }
     m_message.setText(reply->text(QStringLiteral("msg")).value_or(QString()), MessageTone::Error);
-    m_change.arm([this] { change_password(); });
+    m_change.arm([this] { changePassword(); });
 }
 
 void ChangePasswordModel::replaceRememberedPassword(const QString& newPassword) {
@@ -89,7 +89,7 @@ void ChangePasswordModel::replaceRememberedPassword(const QString& newPassword) 
     if (!record || record->value(LoginRecords::kRemember).toString() != LoginRecords::kTrue)
         return;
     if (record->value(LoginRecords::kUsername).toString() !=
-        m_shell.session().user_name.value_or(QString()))
+        m_shell.session().userName.value_or(QString()))
         return;
     m_shell.platform().secrets.write(LoginRecords::kLoginDatas, newPassword,
                                      [](SecretStore::Result result) {

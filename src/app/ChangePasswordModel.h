@@ -28,9 +28,9 @@ public:
     // The lobby's set-up of this panel: hidden, its controls armed.
     void setUp(VisitId visit);
 
-    void changePwd_function();
-    void change_password();
-    void cancelpassword_function();
+    void openChangePassword();
+    void changePassword();
+    void cancelChangePassword();
 
     static inline const QString kAllRequired = QStringLiteral("All fields are required!");
     static inline const QString kNotMatching = QStringLiteral("Password Not Matching!");

@@ -82,13 +82,13 @@ void GameScreenModel::setUp(VisitId visit) {
     m_visit = visit;
     m_closed = false;
     const Session& session = m_shell.session();
-    m_playerName.setText(session.user_name.value_or(QString()));
+    m_playerName.setText(session.userName.value_or(QString()));
     m_gameNumber.setText(QString::number(session.game_count));
     m_shell.selectedTicket().reset();
     m_shell.paging().reset();
     m_roundStatus.refresh();
     m_loadingPage.hide();
-    m_minimise.arm([this] { m_shell.minimize_game(); });
+    m_minimise.arm([this] { m_shell.minimizeGame(); });
     // Not while a request is out whose reply the screen must still be there for (a ticket the
     // server has sold would otherwise be refunded here and never shown or printed).
     m_close.arm([this] {

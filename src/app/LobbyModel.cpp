@@ -26,7 +26,7 @@ void LobbyModel::setUp(VisitId visit) {
     m_message.clear();
     m_welcome.setText(session.welcomeMsg);
     emit welcomeAnimationRequested();
-    m_userName.setText(session.user_name.value_or(QString()));
+    m_userName.setText(session.userName.value_or(QString()));
     showBalance();
     for (const GameProfile* profile : GameProfile::all()) {
         const Screen game = profile->screen;
@@ -35,8 +35,8 @@ void LobbyModel::setUp(VisitId visit) {
     m_changePassword->setUp(visit);
     m_balanceReport->setUp(visit);
     m_shell.paging().reset();
-    m_close.arm([this] { m_shell.closePagefN(); });
-    m_minimise.arm([this] { m_shell.minimize_game(); });
+    m_close.arm([this] { m_shell.closePage(); });
+    m_minimise.arm([this] { m_shell.minimizeGame(); });
 }
 
 OutcomeNotice& LobbyModel::outcomeNotice() {

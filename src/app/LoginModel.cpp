@@ -32,7 +32,7 @@ void LoginModel::setUp(VisitId visit) {
     m_login.disarm();
 }
 
-void LoginModel::read_logindetails_fn() {
+void LoginModel::readLoginDetails() {
     m_userName.clear();
     m_password.clear();
     m_remember.setOn(false);
@@ -116,12 +116,12 @@ void LoginModel::useRememberedPassword(VisitId visit, const QString& password) {
     m_password.setText(password);
 }
 
-void LoginModel::read_lastlogin_remember_fn() {
+void LoginModel::readLastLoginRemember() {
     RecordStore& records = m_shell.platform().records;
     const std::optional<QJsonObject> record = records.read(kStoreId);
     if (record && record->value(kLoginStoreId).toString() == kTrue &&
         !record->value(kStoreIdValue).toString().isEmpty()) {
-        m_shell.session().store_id = record->value(kStoreIdValue).toString();
+        m_shell.session().storeId = record->value(kStoreIdValue).toString();
         return;
     }
     Random& random = m_shell.platform().random;
@@ -130,7 +130,7 @@ void LoginModel::read_lastlogin_remember_fn() {
     const int number = random.bounded(1000);
     const QString id =
         makeStoreId(m_shell.platform().wallClock.now().toMSecsSinceEpoch(), first, second, number);
-    m_shell.session().store_id = id;
+    m_shell.session().storeId = id;
     if (!records.write(kStoreId, QJsonObject{{kLoginStoreId, kTrue}, {kStoreIdValue, id}}))
         qCWarning(lcApp) << "the terminal identity could not be stored";
 }
@@ -142,18 +142,18 @@ QString LoginModel::makeStoreId(qint64 msecsSinceEpoch, int firstLetter, int sec
 }
 
 void LoginModel::armControls() {
-    m_login.arm([this] { call_loginfN(); });
+    m_login.arm([this] { callLogin(); });
     m_updateLink.arm([this] { downloadnewversion(); });
-    m_remember.arm([this] { remember_password_fn(); });
-    m_close.arm([this] { m_shell.closePagefN(); });
-    m_minimise.arm([this] { m_shell.minimize_game(); });
+    m_remember.arm([this] { rememberPassword(); });
+    m_close.arm([this] { m_shell.closePage(); });
+    m_minimise.arm([this] { m_shell.minimizeGame(); });
 }
 
-void LoginModel::remember_password_fn() {
+void LoginModel::rememberPassword() {
     m_remember.setOn(!m_remember.isOn());
 }
 
-void LoginModel::call_loginfN() {
+void LoginModel::callLogin() {
     const Attempt attempt{m_visit, m_userName.text(), m_password.text(), m_remember.isOn()};
     Session& session = m_shell.session();
 
@@ -161,7 +161,7 @@ void LoginModel::call_loginfN() {
     FormFields fields;
     fields.add(QStringLiteral("username"), attempt.userName)
         .add(QStringLiteral("password"), attempt.password)
-        .add(QStringLiteral("store_id"), session.store_id)
+        .add(QStringLiteral("store_id"), session.storeId)
         .add(QStringLiteral("dev"), kDeviceType);
     m_shell.client().post(Endpoint::GameLogin, isSecureFor(Endpoint::GameLogin, QStringView()),
                           std::nullopt, fields, [this, attempt](const RequestOutcome& outcome) {
@@ -173,7 +173,7 @@ void LoginModel::call_loginfN() {
     if (!attempt.remember)
         forgetLogin();
     m_message.setText(kLoading, MessageTone::Info);
-    session.user_name = attempt.userName;
+    session.userName = attempt.userName;
     m_password.clear();
     m_login.disarm();
     m_waiting = true;
@@ -186,7 +186,7 @@ void LoginModel::readyAgain(const QString& message) {
     m_message.setText(message, MessageTone::Error);
     m_waiting = false;
     m_waitingShown.hide();
-    m_login.arm([this] { call_loginfN(); });
+    m_login.arm([this] { callLogin(); });
 }
 
 void LoginModel::handleLoginOutcome(const Attempt& attempt, const RequestOutcome& outcome) {

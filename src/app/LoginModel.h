@@ -46,12 +46,12 @@ public:
 
     // Start-up steps of this screen (the shell runs them in their place of the order).
     void hideUpdateLink() { m_updateLinkShown.hide(); }
-    void read_logindetails_fn();
-    void read_lastlogin_remember_fn();
+    void readLoginDetails();
+    void readLastLoginRemember();
     void armControls();
 
-    void remember_password_fn();
-    void call_loginfN();
+    void rememberPassword();
+    void callLogin();
     void downloadnewversion();
 
     // The version named by the login reply is ours: the text "5.3" or the number 5.3, nothing else.

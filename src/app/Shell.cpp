@@ -185,8 +185,8 @@ void Shell::setUpLogin(VisitId visit) {
     m_login->hideUpdateLink();
     // The remembered login, then the terminal identity.
     m_login->setUp(visit);
-    m_login->read_logindetails_fn();
-    m_login->read_lastlogin_remember_fn();
+    m_login->readLoginDetails();
+    m_login->readLastLoginRemember();
     m_login->armControls();
     // Context menus are suppressed by the window itself.
     m_settings = SettingsFlags();
@@ -195,7 +195,7 @@ void Shell::setUpLogin(VisitId visit) {
     m_selectedTicket.reset();
     m_session.nextDrawTime.clear();
     m_today.today = m_platform.wallClock.now();
-    findCurrentDate_fn();
+    findCurrentDate();
     for (auto& game : m_games)
         game->roundState().reset();
     // Sounds after the first paint: the login screen must show fast.
@@ -203,15 +203,15 @@ void Shell::setUpLogin(VisitId visit) {
         m_platform.scheduler.once(Millis(0), [this] { m_platform.sounds.load(loginSoundRoles()); });
     // Full screen now and on every return to the normal window state.
     m_watchingDisplay = true;
-    display_toggle_fn();
+    toggleDisplay();
 }
 
 void Shell::windowStateChangedToNormal() {
     if (m_watchingDisplay)
-        display_toggle_fn();
+        toggleDisplay();
 }
 
-void Shell::findCurrentDate_fn() {
+void Shell::findCurrentDate() {
     const QDate date = m_today.today.date();
     m_today.currentMonth = twoDigits(date.month());
     m_today.currentDay = twoDigits(date.day());

@@ -73,15 +73,15 @@ public:
     void enterScreen(Screen target, const QString& why = QString());
 
     // Window requests; the view carries them out.
-    void minimize_game() { emit minimizeRequested(); }
-    void closePagefN() { emit quitRequested(); }
-    void display_toggle_fn() { emit fullScreenRequested(); }
+    void minimizeGame() { emit minimizeRequested(); }
+    void closePage() { emit quitRequested(); }
+    void toggleDisplay() { emit fullScreenRequested(); }
     // The view reports every change of the window's state back to normal (e.g. restored after
     // being minimised); the terminal then goes full screen again.
     void windowStateChangedToNormal();
 
     // Today's two-digit day and month from `today`.
-    void findCurrentDate_fn();
+    void findCurrentDate();
 
     const Platform& platform() const { return m_platform; }
     ServerClient& client() { return m_client; }

@@ -12,7 +12,7 @@ namespace velmora {
 // The logged-in user's record, one for the whole program. Names follow the server's fields.
 struct Session {
     // Kept across a return to the login screen until the next login overwrites them.
-    std::optional<QString> user_name;
+    std::optional<QString> userName;
     std::optional<QString> gameUser;
     std::optional<qint64> uid;
     std::optional<QStringList> blockedGames;
@@ -24,7 +24,7 @@ struct Session {
     QString nextDrawTime;
     QString welcomeMsg;
     QString updatedBuild;
-    QString store_id;
+    QString storeId;
 
     void resetForLogin() {
         api.clear();
@@ -33,7 +33,7 @@ struct Session {
         nextDrawTime.clear();
         welcomeMsg.clear();
         updatedBuild.clear();
-        store_id.clear();
+        storeId.clear();
     }
 };
 
@@ -53,9 +53,9 @@ struct SettingsFlags {
 
 // One paging state shared by every paged list.
 struct PagingState {
-    int cur_page_num = 1;
-    int total_page_num = 1;
-    int total_summary_act = 1;
+    int currentPage = 1;
+    int totalPages = 1;
+    int totalSummaryAct = 1;
     void reset() { *this = PagingState(); }
 };
 

@@ -180,7 +180,7 @@ bool BettingBoard::addChip(int position) {
         return false;
     }
     target.value += m_coinValue;
-    target.bet_array.append(m_coinValue);
+    target.betArray.append(m_coinValue);
     writePosition(position);
     m_totalWinText.setText(m_context.profile.formatMoney(Points()));
     return true;
@@ -190,11 +190,11 @@ void BettingBoard::takeOffLast(int position) {
     BetPosition& target = m_positions[position];
     // The invariant keeps value the sum of the entries; an entry can only be missing if a stake
     // was written without one, and then the whole stake goes.
-    const Points last = target.bet_array.isEmpty() ? target.value : target.bet_array.takeLast();
+    const Points last = target.betArray.isEmpty() ? target.value : target.betArray.takeLast();
     target.value -= last;
     if (target.value <= Points()) {
         target.value = Points();
-        target.bet_array.clear();
+        target.betArray.clear();
     }
     writePosition(position);
 }
@@ -257,7 +257,7 @@ void BettingBoard::doubleBoard() {
         for (int i = 0; i < int(m_positions.size()); ++i) {
             BetPosition& target = m_positions[i];
             if (target.value > Points() && target.value <= limit) {
-                target.bet_array.append(target.value);
+                target.betArray.append(target.value);
                 target.value += target.value;
                 writePosition(i);
             }
@@ -297,7 +297,7 @@ void BettingBoard::repeatBoard() {
         BetPosition& target = m_positions[i];
         if (target.rebet > Points()) {
             target.value = target.rebet;
-            target.bet_array.append(target.rebet);
+            target.betArray.append(target.rebet);
         }
         writePosition(i);
     }
@@ -518,7 +518,7 @@ void BettingBoard::emptyPositions() {
     for (int i = 0; i < int(m_positions.size()); ++i) {
         BetPosition& target = m_positions[i];
         target.value = Points();
-        target.bet_array.clear();
+        target.betArray.clear();
         writePosition(i);
     }
 }

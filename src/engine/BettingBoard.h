@@ -21,10 +21,10 @@ enum class SoundRole;
 
 // One bet position of the board.
 struct BetPosition {
-    Points value;             // the stake, 0 when empty
-    QList<Points> bet_array;  // amounts in the order added; a removal takes the last
-    Points rebet;             // remembered for Repeat
-    Points maxvalue;          // the profile's position limit
+    Points value;            // the stake, 0 when empty
+    QList<Points> betArray;  // amounts in the order added; a removal takes the last
+    Points rebet;            // remembered for Repeat
+    Points maxvalue;         // the profile's position limit
 };
 
 // A command button of the board (Double, Clear, Repeat, Bet, Odd, Even). Armed while it answers;
@@ -78,7 +78,7 @@ public:
     Points unbought() const;
     Points balance() const;  // the money ledger's
     // The one-draw total Repeat puts back: the sum of the remembered stakes.
-    Points previous_total() const { return m_previousTotal; }
+    Points previousTotal() const { return m_previousTotal; }
     Points winAmount() const { return m_winAmount; }
     bool brushMode() const { return m_brushMode; }
     int advanceMode() const { return m_advance ? 2 : 1; }

@@ -79,7 +79,7 @@ void HistoryPage::setUp(VisitId visit) {
     m_close.arm([this] { m_page.hide(); });
     m_printLabel.set(m_view == View::ReprintList);
     m_cancelLabel.set(m_view == View::CancelList);
-    m_pageText.setText(QString::number(m_context.paging.cur_page_num));
+    m_pageText.setText(QString::number(m_context.paging.currentPage));
     updatePagingButtons();
 }
 
@@ -88,8 +88,8 @@ void HistoryPage::open(View view) {
     m_page.show();
     m_betDetails.window().hide();
     message().clear();
-    m_context.paging.cur_page_num = 1;
-    m_context.paging.total_page_num = 1;
+    m_context.paging.currentPage = 1;
+    m_context.paging.totalPages = 1;
     m_from.setToday(m_context.today);
     m_to.setToday(m_context.today);
     m_closePickers();
@@ -98,8 +98,8 @@ void HistoryPage::open(View view) {
 }
 
 void HistoryPage::viewHistory() {
-    m_context.paging.cur_page_num = 1;
-    m_context.paging.total_page_num = 1;
+    m_context.paging.currentPage = 1;
+    m_context.paging.totalPages = 1;
     message().clear();
     m_closePickers();
     rememberDates();
@@ -114,19 +114,19 @@ void HistoryPage::rememberDates() {
 }
 
 void HistoryPage::previousPage() {
-    if (m_context.paging.cur_page_num <= 1)
+    if (m_context.paging.currentPage <= 1)
         return;
-    m_context.paging.cur_page_num -= 1;
-    m_pageText.setText(QString::number(m_context.paging.cur_page_num));
+    m_context.paging.currentPage -= 1;
+    m_pageText.setText(QString::number(m_context.paging.currentPage));
     message().clear();
     requestHistory();
 }
 
 void HistoryPage::nextPage() {
-    if (m_context.paging.cur_page_num >= m_context.paging.total_page_num)
+    if (m_context.paging.currentPage >= m_context.paging.totalPages)
         return;
-    m_context.paging.cur_page_num += 1;
-    m_pageText.setText(QString::number(m_context.paging.cur_page_num));
+    m_context.paging.currentPage += 1;
+    m_pageText.setText(QString::number(m_context.paging.currentPage));
     message().clear();
     requestHistory();
 }
@@ -143,7 +143,7 @@ void HistoryPage::requestHistory() {
         m_printLabel.set(m_view == View::ReprintList);
         m_cancelLabel.set(m_view == View::CancelList);
     }
-    const int page = m_context.paging.cur_page_num;
+    const int page = m_context.paging.currentPage;
     m_pageText.setText(QString::number(page));
     paging::stop(m_previous, m_next);
     m_context.selectedTicket.reset();

@@ -17,11 +17,11 @@ void stop(Toggle& previous, Toggle& next) {
 void update(const PagingState& state, Toggle& previous, Toggle& next,
             std::function<void()> onPrevious, std::function<void()> onNext) {
     stop(previous, next);
-    if (state.cur_page_num < state.total_page_num && state.total_summary_act >= kNextMinimumTotal) {
+    if (state.currentPage < state.totalPages && state.totalSummaryAct >= kNextMinimumTotal) {
         next.setOn(true);
         next.arm(std::move(onNext));
     }
-    if (state.cur_page_num > 1) {
+    if (state.currentPage > 1) {
         previous.setOn(true);
         previous.arm(std::move(onPrevious));
     }
@@ -38,9 +38,9 @@ bool take(const Reply& reply, const QString& totalKey, PagingState& state) {
         return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
                                       std::numeric_limits<int>::max()));
     };
-    state.cur_page_num = bounded(*current);
-    state.total_page_num = bounded(*total);
-    state.total_summary_act = bounded(*count);
+    state.currentPage = bounded(*current);
+    state.totalPages = bounded(*total);
+    state.totalSummaryAct = bounded(*count);
     return true;
 }
 

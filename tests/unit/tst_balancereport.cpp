@@ -120,7 +120,7 @@ void TestBalanceReport::viewSendsTheDatesInTheFields() {
     ReportFixture f;
     f.toLobby();
     f.report().openButton().press();
-    f.shell->paging().cur_page_num = 3;
+    f.shell->paging().currentPage = 3;
     f.report().fromDate().text().setText(from);
     f.report().toDate().text().setText(to);
     f.report().viewButton().press();
@@ -145,7 +145,7 @@ void TestBalanceReport::replyFillsRowsInOrder() {
         (QStringList{QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("admin"),
                      QStringLiteral("credit"), QStringLiteral("100"), QStringLiteral("1000.5")}));
     QCOMPARE(f.report().rows().at(1).at(4), QStringLiteral("1001.5"));
-    QCOMPARE(f.shell->paging().total_summary_act, 2);
+    QCOMPARE(f.shell->paging().totalSummaryAct, 2);
 
     // Asking again empties the list at once.
     f.report().viewButton().press();
@@ -233,7 +233,7 @@ void TestBalanceReport::onlyTheLatestReplyFillsTheList() {
     f.fakes.transport.reply(asked[0], transactions(1, 4, 200, 3, QStringLiteral(" old")));
     QCOMPARE(f.report().rows().size(), 1);
     QVERIFY(f.report().rows().at(0).at(0).endsWith(QStringLiteral(" new")));
-    QCOMPARE(f.shell->paging().total_page_num, 1);
+    QCOMPARE(f.shell->paging().totalPages, 1);
     QVERIFY(!f.report().nextButton().isArmed());
 }
 
@@ -266,7 +266,7 @@ void TestBalanceReport::replyAfterEnteringAGameIsDropped() {
     f.toGame(Screen::WheelGame);
     f.fakes.transport.reply(request, transactions(1, 3, 150, 5));
     QVERIFY(f.report().rows().isEmpty());
-    QCOMPARE(f.shell->paging().total_page_num, 1);
+    QCOMPARE(f.shell->paging().totalPages, 1);
 }
 
 void TestBalanceReport::viewAndOpenCloseThePickers() {

@@ -152,7 +152,7 @@ void TestBettingBoard::startsEmptyWithDefaultChip() {
     QCOMPARE(rig.board->totalBetText().text(), zero);
     QCOMPARE(rig.board->totalWinText().text(), zero);
     QCOMPARE(rig.board->balanceText().text(), profile.formatMoney(pts(1000)));
-    QCOMPARE(rig.board->previous_total(), Points());
+    QCOMPARE(rig.board->previousTotal(), Points());
     QCOMPARE(rig.board->advanceMode(), 1);
     QCOMPARE(rig.board->positions().first().maxvalue, profile.positionLimit);
 }
@@ -198,12 +198,12 @@ void TestBettingBoard::refusals() {
     rig.board->selectChip(pts(chip));
     rig.sounds.plays.clear();
     const Points before = rig.board->balance();
-    const qsizetype entries = rig.board->positions().at(0).bet_array.size();
+    const qsizetype entries = rig.board->positions().at(0).betArray.size();
 
     rig.board->position(0).press();
 
     QCOMPARE(rig.board->positions().at(0).value, pts(filled));
-    QCOMPARE(rig.board->positions().at(0).bet_array.size(), entries);
+    QCOMPARE(rig.board->positions().at(0).betArray.size(), entries);
     QCOMPARE(rig.board->balance(), before);
     QCOMPARE(rig.messages.box.text(), boxText);
     QCOMPARE(rig.messages.infoLine.text(), infoText);
@@ -259,7 +259,7 @@ void TestBettingBoard::thousandChipsPlacedAndRemovedExact() {
     QCOMPARE(rig.board->balance(), rig.credit());
     QCOMPARE(rig.board->balanceText().text(), profileOf(game).formatMoney(rig.credit()));
     for (const BetPosition& position : rig.board->positions())
-        QVERIFY(position.bet_array.isEmpty());
+        QVERIFY(position.betArray.isEmpty());
 }
 
 void TestBettingBoard::balanceFollowsCredit() {
@@ -350,12 +350,12 @@ void TestBettingBoard::removalTakesLastEntry() {
     // After Repeat: the whole repeated stake of the position goes at once.
     board.placeChip(3);
     board.rememberForRepeat();
-    QCOMPARE(board.previous_total(), pts(60));
+    QCOMPARE(board.previousTotal(), pts(60));
     board.resetBoard(false);
     board.refreshDisplays();
     board.repeatCommand().press();
     QCOMPARE(board.positions().at(3).value, pts(60));
-    QCOMPARE(board.positions().at(3).bet_array, QList<Points>{pts(60)});
+    QCOMPARE(board.positions().at(3).betArray, QList<Points>{pts(60)});
     board.removeChip(3);
     QCOMPARE(board.positions().at(3).value, Points());
     QCOMPARE(board.balance(), pts(5000));
@@ -707,7 +707,7 @@ void TestBettingBoard::resetBoardKeepsWinOnRequest() {
     QCOMPARE(rig.board->advanceMode(), 1);
     // What a reset leaves alone.
     QCOMPARE(rig.board->coinValue(), pts(5));
-    QCOMPARE(rig.board->previous_total(), pts(5));
+    QCOMPARE(rig.board->previousTotal(), pts(5));
     QCOMPARE(rig.board->positions().at(0).rebet, pts(5));
 
     rig.board->setWinAmount(pts(55));
@@ -742,7 +742,7 @@ void TestBettingBoard::entryForgetsTheLastVisit() {
     QCOMPARE(board.coinValue(), pts(10));
     QVERIFY(!board.brushMode());
     QVERIFY(!board.brush().isOn());
-    QCOMPARE(board.previous_total(), Points());
+    QCOMPARE(board.previousTotal(), Points());
     QCOMPARE(board.stakes(), Points());
     QCOMPARE(board.advanceMode(), 1);
     QCOMPARE(board.balance(), rig.credit());
@@ -814,7 +814,7 @@ void TestBettingBoard::advancePricing() {
     rig.sounds.plays.clear();
     board.placeChip(0);
     QCOMPARE(board.positions().at(0).value, pts(20));
-    QCOMPARE(board.positions().at(0).bet_array, (QList<Points>{pts(10), pts(10)}));
+    QCOMPARE(board.positions().at(0).betArray, (QList<Points>{pts(10), pts(10)}));
     QCOMPARE(board.balance(), pts(880));
     QVERIFY(rig.sounds.plays.isEmpty());
     board.position(0).remove.press();

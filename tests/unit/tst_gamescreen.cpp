@@ -29,7 +29,7 @@ void TestGameScreen::setUpShowsPlayerAndArmsControls() {
     f.toLobby();
     f.shell->selectedTicket() = QStringLiteral("T-9");
     f.shell->salesReport().fromDate = QStringLiteral("05/03/2026 00:00:00");
-    f.shell->paging().total_page_num = 7;
+    f.shell->paging().totalPages = 7;
     f.toGame(Screen::WheelGame);
     GameScreenModel& game = f.game(Screen::WheelGame);
     QCOMPARE(game.playerName().text(), QStringLiteral("shop7"));
@@ -43,7 +43,7 @@ void TestGameScreen::setUpShowsPlayerAndArmsControls() {
     QCOMPARE(game.switchTargets(), (QList<Screen>{Screen::HorseRaceGame, Screen::ReelGame}));
     QVERIFY(!f.shell->selectedTicket());
     QVERIFY(f.shell->salesReport().isEmpty());
-    QCOMPARE(f.shell->paging().total_page_num, 1);
+    QCOMPARE(f.shell->paging().totalPages, 1);
 }
 
 void TestGameScreen::closeSequenceRunsItsStepsInOrder() {

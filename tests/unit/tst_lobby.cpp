@@ -55,10 +55,10 @@ void TestLobby::setUpShowsSessionAndArmsControls() {
 
     // Coming back from a game plays the welcome again, on page 1.
     f.toGame(Screen::WheelGame);
-    f.shell->paging().cur_page_num = 3;
+    f.shell->paging().currentPage = 3;
     f.game(Screen::WheelGame).close().press();
     QCOMPARE(welcome.count(), 2);
-    QCOMPARE(f.shell->paging().cur_page_num, 1);
+    QCOMPARE(f.shell->paging().currentPage, 1);
     QCOMPARE(f.lobby().balance().text(), QStringLiteral("900"));
 }
 

@@ -154,13 +154,13 @@ void TestLogin::pressSendsOneRequestAndWaits() {
     const auto& request = f.fakes.transport.last();
     QCOMPARE(request.field(QStringLiteral("username")), QStringLiteral("shop7"));
     QCOMPARE(request.field(QStringLiteral("password")), QStringLiteral("p w&="));
-    QCOMPARE(request.field(QStringLiteral("store_id")), f.shell->session().store_id);
+    QCOMPARE(request.field(QStringLiteral("store_id")), f.shell->session().storeId);
     QCOMPARE(request.field(QStringLiteral("dev")), QStringLiteral("2"));
-    QVERIFY(!f.shell->session().store_id.isEmpty());
+    QVERIFY(!f.shell->session().storeId.isEmpty());
     QCOMPARE(f.login().message().text(), LoginModel::kLoading);
     QVERIFY(f.login().password().text().isEmpty());
     QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
-    QCOMPARE(f.shell->session().user_name, std::optional<QString>(QStringLiteral("shop7")));
+    QCOMPARE(f.shell->session().userName, std::optional<QString>(QStringLiteral("shop7")));
     QVERIFY(!f.login().loginButton().isArmed());
     QVERIFY(f.login().waiting().isShown());  // the activity indicator turns while it waits
 }
@@ -366,7 +366,7 @@ void TestLogin::identityCreatedOnceAndReused() {
     f.start();
     const QString expected =
         u'c' + QString::number(f.fakes.wallClock.now().toMSecsSinceEpoch()) + u'z' + u'7';
-    QCOMPARE(f.shell->session().store_id, expected);
+    QCOMPARE(f.shell->session().storeId, expected);
     QCOMPARE(f.fakes.records.read(QStringLiteral("storeID")),
              std::optional<QJsonObject>(
                  QJsonObject{{QStringLiteral("loginStoreID"), QStringLiteral("true")},
@@ -380,7 +380,7 @@ void TestLogin::identityCreatedOnceAndReused() {
     f.lobby().gameIcon(Screen::WheelGame).press();
     f.fakes.transport.reply(-1, refusal(QStringLiteral("message"), QStringLiteral("User blocked")));
     QCOMPARE(f.shell->currentScreen(), Screen::Login);
-    QCOMPARE(f.shell->session().store_id, expected);
+    QCOMPARE(f.shell->session().storeId, expected);
     f.pressLogin();
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("store_id")), expected);
     QCOMPARE(f.fakes.records.writes(QStringLiteral("storeID")), 1);
@@ -546,7 +546,7 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
     f.toGame(Screen::WheelGame);
     f.shell->settings().muteSound = true;
     f.shell->settings().print_enabled = false;
-    f.shell->paging().cur_page_num = 4;
+    f.shell->paging().currentPage = 4;
     f.shell->selectedTicket() = QStringLiteral("T-1");
     f.shell->salesReport().fromDate = QStringLiteral("x");
     QVERIFY(f.shell->game(Screen::WheelGame).roundState().isClockRunning());
@@ -557,7 +557,7 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
     const SettingsFlags defaults;
     QCOMPARE(f.shell->settings().muteSound, defaults.muteSound);
     QCOMPARE(f.shell->settings().print_enabled, defaults.print_enabled);
-    QCOMPARE(f.shell->paging().cur_page_num, 1);
+    QCOMPARE(f.shell->paging().currentPage, 1);
     QVERIFY(!f.shell->selectedTicket());
     QVERIFY(f.shell->salesReport().isEmpty());
     const Session& s = f.shell->session();

@@ -241,7 +241,7 @@ void TestTicketPurchase::acceptedTicketPrintsAndSyncs() {
     // The board is bought: empty, remembered for Repeat; the lobby's balance follows.
     BettingBoard& board = f.board(Screen::WheelGame);
     QCOMPARE(board.total_bet(), Points());
-    QCOMPARE(board.previous_total(), Points::whole(20));
+    QCOMPARE(board.previousTotal(), Points::whole(20));
     QCOMPARE(f.shell->session().balancePoints, Points::whole(880));
     QCOMPARE(f.round(Screen::WheelGame).printerNotice().text(), QString());
 }
@@ -367,7 +367,7 @@ void TestTicketPurchase::balanceErrorOffersTheBoardForRepeat() {
     BettingBoard& board = f.board(Screen::WheelGame);
     QCOMPARE(board.total_bet(), Points());
     QCOMPARE(board.balance(), Points::whole(50));
-    QCOMPARE(board.previous_total(), Points::whole(60));
+    QCOMPARE(board.previousTotal(), Points::whole(60));
     // 50 does not cover the refused 60.
     QVERIFY(!board.repeatCommand().shown.isShown());
 }
