@@ -62,6 +62,15 @@ const GameProfile& GameProfile::wheel() {
                      .historyTimes = QLatin1StringView("singleprohistory_time"),
                      .historyBonuses = QLatin1StringView("singleprohistory_bonus"),
                      .racePositions = QLatin1StringView()},
+        .texts = {.placeBetsOnEntry = QString(),
+                  .placeBetsAfterNoWin = QString(),
+                  .placeBetsAfterWin = QString(),
+                  .lastChance = QString(),
+                  .noMoreBets = QStringLiteral("No More Bets."),
+                  .minimumStake = QStringLiteral("Bet must be 1 or more !"),
+                  .balanceLow = QString(),
+                  .acceptedWithId = QStringLiteral("Your Bet has been Accepted with id : "),
+                  .refusedForBalance = QStringLiteral("YOUR BET NOT ACCEPTED")},
     };
     return profile;
 }
@@ -114,6 +123,15 @@ const GameProfile& GameProfile::horseRace() {
                      .historyTimes = QLatin1StringView("horserace_history_time"),
                      .historyBonuses = QLatin1StringView("horserace_history_bonus"),
                      .racePositions = QLatin1StringView("horserace_position")},
+        .texts = {.placeBetsOnEntry = QStringLiteral("Place Your Bets"),
+                  .placeBetsAfterNoWin = QStringLiteral("Place Your Bets"),
+                  .placeBetsAfterWin = QStringLiteral("Place Your Bets"),
+                  .lastChance = QStringLiteral("Last Chance"),
+                  .noMoreBets = QStringLiteral("No More Bets"),
+                  .minimumStake = QStringLiteral("Bet must be 2 or more !"),
+                  .balanceLow = QString(),
+                  .acceptedWithId = QStringLiteral("Bet Accepted with id: "),
+                  .refusedForBalance = QStringLiteral(" YOUR BET NOT ACCEPTED ")},
     };
     return profile;
 }
@@ -166,6 +184,15 @@ const GameProfile& GameProfile::reel() {
                      .historyTimes = QLatin1StringView("vantolihistory_time"),
                      .historyBonuses = QLatin1StringView("vantolihistory_bonus"),
                      .racePositions = QLatin1StringView()},
+        .texts = {.placeBetsOnEntry = QString(),
+                  .placeBetsAfterNoWin = QStringLiteral("Place your chips."),
+                  .placeBetsAfterWin = QStringLiteral("place your Chips."),
+                  .lastChance = QStringLiteral("Last Chance"),
+                  .noMoreBets = QStringLiteral("No More Bets."),
+                  .minimumStake = QStringLiteral("Bet must be 1 or more !"),
+                  .balanceLow = QStringLiteral("Your balance is low !"),
+                  .acceptedWithId = QStringLiteral("Your Bet has been Accepted with id : "),
+                  .refusedForBalance = QString()},
     };
     return profile;
 }

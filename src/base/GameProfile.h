@@ -57,6 +57,20 @@ struct GameProfile {
         QLatin1StringView racePositions;  // empty where the game has none
     };
 
+    // What the round says on the game's message surface, in the game's own words; an empty text
+    // says nothing there (the wheel's banner states speak for it).
+    struct RoundTexts {
+        QString placeBetsOnEntry;
+        QString placeBetsAfterNoWin;
+        QString placeBetsAfterWin;
+        QString lastChance;
+        QString noMoreBets;
+        QString minimumStake;
+        QString balanceLow;
+        QString acceptedWithId;  // the ticket id follows
+        QString refusedForBalance;
+    };
+
     const Screen screen;
     const QString gameId;
     const QString displayName;
@@ -88,6 +102,7 @@ struct GameProfile {
     const int nextDrawLength;  // characters of the next-draw time taken from position 11
     const HistoryBonus historyBonus;
     const DrawReplyKeys drawKeys;
+    const RoundTexts texts;
 
     // Balance, total-bet and win displays: "0.00" or "0" when empty.
     QString formatMoney(Points amount) const { return amount.toFixed(moneyDecimals); }

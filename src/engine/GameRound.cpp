@@ -26,10 +26,6 @@ using Game = Screen;
 constexpr double kProgressStart = 1007.95;
 constexpr double kProgressPerSecond = 1.6;
 
-const QString kNoMoreBets = QStringLiteral("No More Bets.");
-const QString kMinimumStake = QStringLiteral("Bet must be 1 or more !");
-const QString kAcceptedWithId = QStringLiteral("Your Bet has been Accepted with id : ");
-
 }  // namespace
 
 // The purchase a Bet press or the automatic purchase started. An advance chain keeps its own copy
@@ -250,29 +246,69 @@ void GameRound::reopenIfTime(bool keepWin, Prompt prompt) {
     if (m_buySend || drawInProgress() || timeRemaining() < RoundTimes::kReopenMinimumSeconds)
         return;
     enableBetting(keepWin);
-    // Betting is open again: a closing text of the last round would now state the opposite.
-    if (m_profile.screen == Game::WheelGame && m_messages.infoLine.text() == kNoMoreBets)
+    // Betting is open again: a closing text of the last round beside the banner would now state
+    // the opposite.
+    if (m_profile.messageSurface == GameProfile::MessageSurface::InfoLineAndBanner &&
+        m_messages.infoLine.text() == m_profile.texts.noMoreBets)
         m_messages.infoLine.clear();
     if (prompt != Prompt::None)
         placeBetsPrompt(prompt);
 }
 
 void GameRound::placeBetsPrompt(Prompt prompt) {
-    switch (m_profile.screen) {
-        case Game::WheelGame:
-            m_messages.banner.play(BannerState::PlaceChip);
+    switch (prompt) {
+        case Prompt::Entry:
+            say(Say::PlaceBetsOnEntry);
             break;
-        case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("Place Your Bets"), MessageTone::Info);
+        case Prompt::AfterNoWin:
+            say(Say::PlaceBetsAfterNoWin);
             break;
-        default:
-            if (prompt == Prompt::AfterNoWin)
-                m_messages.infoLine.setText(QStringLiteral("Place your chips."), MessageTone::Info);
-            else if (prompt == Prompt::AfterWin)
-                m_messages.infoLine.setText(QStringLiteral("place your Chips."), MessageTone::Info);
+        case Prompt::AfterWin:
+            say(Say::PlaceBetsAfterWin);
             break;
+        case Prompt::None:
+            return;
     }
     m_context.sounds.play(SoundRole::PlaceYourBets);
+}
+
+bool GameRound::hasInfoLine() const {
+    return m_profile.messageSurface != GameProfile::MessageSurface::MessageBox;
+}
+
+void GameRound::say(Say message, const QString& ticketId) {
+    struct Spoken {
+        QString GameProfile::RoundTexts::*text;
+        MessageTone tone;
+        std::optional<BannerState> banner;  // where the game has a banner
+    };
+    static const Spoken kSpoken[] = {
+        {&GameProfile::RoundTexts::placeBetsOnEntry, MessageTone::Info, BannerState::PlaceChip},
+        {&GameProfile::RoundTexts::placeBetsAfterNoWin, MessageTone::Info, BannerState::PlaceChip},
+        {&GameProfile::RoundTexts::placeBetsAfterWin, MessageTone::Info, BannerState::PlaceChip},
+        {&GameProfile::RoundTexts::lastChance, MessageTone::Warning, BannerState::LastChance},
+        {&GameProfile::RoundTexts::noMoreBets, MessageTone::Error, BannerState::NoMore},
+        {&GameProfile::RoundTexts::minimumStake, MessageTone::Error, std::nullopt},
+        {&GameProfile::RoundTexts::balanceLow, MessageTone::Warning, std::nullopt},
+        {&GameProfile::RoundTexts::acceptedWithId, MessageTone::Positive, BannerState::BetAccepted},
+        {&GameProfile::RoundTexts::refusedForBalance, MessageTone::Error, std::nullopt},
+    };
+    const Spoken& spoken = kSpoken[int(message)];
+    QString text = m_profile.texts.*spoken.text;
+    if (message == Say::Accepted)
+        text += ticketId;
+    if (!(m_profile.texts.*spoken.text).isEmpty()) {
+        if (hasInfoLine())
+            m_messages.infoLine.setText(text, spoken.tone);
+        else
+            m_messages.box.show(text, spoken.tone);
+    }
+    if (spoken.banner &&
+        m_profile.messageSurface == GameProfile::MessageSurface::InfoLineAndBanner) {
+        const QString line =
+            message == Say::Accepted ? QStringLiteral("WITH ID: ") + ticketId : QString();
+        m_messages.banner.play(*spoken.banner, line);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,8 +322,8 @@ void GameRound::onTick(int remaining) {
         if (m_profile.tickSound)
             m_context.sounds.play(SoundRole::Tick);
         // Games with an info line keep saying it through the last seconds.
-        if (m_profile.messageSurface != GameProfile::MessageSurface::MessageBox)
-            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
+        if (hasInfoLine())
+            m_messages.infoLine.setText(m_profile.texts.noMoreBets, MessageTone::Error);
     }
     if (m_profile.screen == Game::WheelGame) {
         const int elapsed = tickCount() + (m_profile.roundSeconds - timeLeft());
@@ -339,35 +375,14 @@ void GameRound::runPhaseEvent(int second) {
 }
 
 void GameRound::lastChance() {
-    switch (m_profile.screen) {
-        case Game::WheelGame:
-            m_messages.banner.play(BannerState::LastChance);
-            break;
-        case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("Last Chance"), MessageTone::Warning);
-            break;
-        default:
-            m_messages.infoLine.setText(QStringLiteral("Last Chance"), MessageTone::Warning);
-            break;
-    }
+    say(Say::LastChance);
     m_context.sounds.play(SoundRole::LastChance);
 }
 
 void GameRound::noMoreBets() {
     disableBetting();
     emit pagesToHide();
-    switch (m_profile.screen) {
-        case Game::WheelGame:
-            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
-            m_messages.banner.play(BannerState::NoMore);
-            break;
-        case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("No More Bets"), MessageTone::Error);
-            break;
-        default:
-            m_messages.infoLine.setText(kNoMoreBets, MessageTone::Error);
-            break;
-    }
+    say(Say::NoMoreBets);
     m_context.sounds.play(SoundRole::NoMoreBets);
     if (m_profile.autoBuySecond == RoundTimes::kBettingClosesSecond)
         autoPurchase();
@@ -481,16 +496,14 @@ void GameRound::buyTicket() {
 void GameRound::startOrdinaryPurchase() {
     const Points total = m_board->total_bet();
     if (total < kMinimumTicketTotal) {
-        if (m_profile.screen == Game::HorseRaceGame) {
-            m_messages.box.show(QStringLiteral("Bet must be 2 or more !"), MessageTone::Error);
+        say(Say::MinimumStake);
+        if (m_profile.screen == Game::HorseRaceGame)
             m_context.sounds.play(SoundRole::PlaceYourBets);
-        } else {
-            m_messages.infoLine.setText(kMinimumStake, MessageTone::Error);
-        }
         return;
     }
-    if (m_profile.screen == Game::ReelGame && balance() < Points()) {
-        m_messages.infoLine.setText(QStringLiteral("Your balance is low !"), MessageTone::Warning);
+    // The game that has words for a balance below 0 refuses to buy on it.
+    if (!m_profile.texts.balanceLow.isEmpty() && balance() < Points()) {
+        say(Say::BalanceLow);
         return;
     }
     if (m_buySend)
@@ -514,10 +527,10 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     if (m_buySend)
         return;
     if (purchase->total < kMinimumTicketTotal) {
-        m_messages.infoLine.setText(kMinimumStake, MessageTone::Error);
+        say(Say::MinimumStake);
         return;
     }
-    if (m_profile.screen != Game::HorseRaceGame)
+    if (hasInfoLine())
         m_messages.infoLine.clear();
     m_buySend = true;
     disableBetting();
@@ -543,11 +556,8 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     // The balance the server should hold once this ticket's stake is paid: later links of a
     // chain are not bought yet.
     const Points balanceAfter = m_money.serverBalance();
-    FormFields fields;
-    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
-        .add(QStringLiteral("game_id"), m_profile.gameId)
-        .add(QStringLiteral("dev"), kDeviceType)
-        .add(QStringLiteral("print_stat"), m_context.settings.autoClaim_enabled ? 2 : 1)
+    FormFields fields = FormFields::forGame(session, m_profile.gameId);
+    fields.add(QStringLiteral("print_stat"), m_context.settings.autoClaim_enabled ? 2 : 1)
         .add(QStringLiteral("bet_values"), bets)
         .add(QStringLiteral("current_balance"), balanceAfter)
         .add(QStringLiteral("total_bet"), purchase->total)
@@ -594,21 +604,11 @@ void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase
 void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
     m_context.sounds.play(SoundRole::TicketAccepted);
     const QString id = Reply::displayText(reply.value(QStringLiteral("unique_id")));
-    switch (m_profile.screen) {
-        case Game::WheelGame:
-            m_messages.infoLine.setText(kAcceptedWithId + id, MessageTone::Positive);
-            m_messages.banner.play(BannerState::BetAccepted, QStringLiteral("WITH ID: ") + id);
-            break;
-        case Game::HorseRaceGame:
-            m_messages.box.show(QStringLiteral("Bet Accepted with id: ") + id,
-                                MessageTone::Positive);
-            if (const std::optional<QStringList> bets =
-                    reply.textList(QStringLiteral("horse_bets")))
-                m_state.setHorseBets(*bets);
-            break;
-        default:
-            m_messages.infoLine.setText(kAcceptedWithId + id, MessageTone::Positive);
-            break;
+    say(Say::Accepted, id);
+    // The horse race marks the horses bet on.
+    if (m_profile.drawPresentation == GameProfile::DrawPresentation::HorseRace) {
+        if (const std::optional<QStringList> bets = reply.textList(QStringLiteral("horse_bets")))
+            m_state.setHorseBets(*bets);
     }
 
     const bool drawMeanwhile = purchase->round != m_completedRounds;
@@ -724,10 +724,7 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
         return;
     }
     notBought("balance");
-    if (m_profile.screen == Game::WheelGame)
-        m_messages.infoLine.setText(QStringLiteral("YOUR BET NOT ACCEPTED"), MessageTone::Error);
-    else
-        m_messages.box.show(QStringLiteral(" YOUR BET NOT ACCEPTED "), MessageTone::Error);
+    say(Say::RefusedForBalance);
     const bool boardHoldsIt = rememberBought(*purchase);
     takeBoughtOffTheBoard(boardHoldsIt, purchase->round != m_completedRounds);
     reopenIfTime(false, Prompt::None);
@@ -767,11 +764,7 @@ void GameRound::fetchResult() {
     if (!shown())
         return;
     m_fetching = true;
-    const Session& session = m_context.session;
-    FormFields fields;
-    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
-        .add(QStringLiteral("game_id"), m_profile.gameId)
-        .add(QStringLiteral("dev"), kDeviceType);
+    const FormFields fields = FormFields::forGame(m_context.session, m_profile.gameId);
     const VisitId visit = m_visit;
     // The draw it asks for is the one of the round running now.
     const quint64 round = m_completedRounds;

@@ -189,6 +189,20 @@ signals:
 private:
     struct Purchase;
     enum class Prompt { None, Entry, AfterNoWin, AfterWin };
+    // What the round tells the operator; each game's words and surface are its profile's.
+    enum class Say {
+        PlaceBetsOnEntry,
+        PlaceBetsAfterNoWin,
+        PlaceBetsAfterWin,
+        LastChance,
+        NoMoreBets,
+        MinimumStake,
+        BalanceLow,
+        Accepted,
+        RefusedForBalance,
+    };
+    void say(Say message, const QString& ticketId = QString());
+    bool hasInfoLine() const;
 
     DrawPresenter& presenter();
     void onTick(int remaining);

@@ -135,10 +135,7 @@ bool TicketOperations::send(Kind kind, const QString& ticketId) {
         return false;
     const Session& session = m_context.session;
     const Endpoint endpoint = endpointOf(kind);
-    FormFields fields;
-    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
-        .add(QStringLiteral("game_id"), m_profile.gameId)
-        .add(QStringLiteral("dev"), kDeviceType);
+    FormFields fields = FormFields::forGame(session, m_profile.gameId);
     if (kind != Kind::ClaimAll)
         fields.add(QStringLiteral("unique_id"), ticketId);
 

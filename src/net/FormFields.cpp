@@ -5,7 +5,17 @@
 #include <QUrl>
 #include <cmath>
 
+#include "base/Session.h"
+
 namespace velmora {
+
+FormFields FormFields::forGame(const Session& session, const QString& gameId) {
+    FormFields fields;
+    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
+        .add(QStringLiteral("game_id"), gameId)
+        .add(QStringLiteral("dev"), kDeviceType);
+    return fields;
+}
 
 QString shortestNumberText(double value) {
     if (value == 0.0)

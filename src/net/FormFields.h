@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+struct Session;
+
 // A number in its shortest decimal form: "12", "12.5", "0.05", "-3". Plain digits for everyday
 // magnitudes; exponent notation only for the very large or very small, where digits would run long.
 QString shortestNumberText(double value);
@@ -26,6 +28,10 @@ public:
     FormFields& add(const QString& name, Points value);
     FormFields& add(const QString& name, bool value);
     FormFields& add(const QString& name, const QJsonArray& value);
+
+    // The fields every request of a game's screen starts with: the user (empty when the session
+    // has none), the game and the device kind.
+    static FormFields forGame(const Session& session, const QString& gameId);
 
     const QList<std::pair<QString, QString>>& fields() const { return m_fields; }
     QString value(const QString& name) const;  // empty when absent

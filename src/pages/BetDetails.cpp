@@ -59,11 +59,8 @@ void BetDetails::requestBetDetails(const QString& ticketId) {
     m_window.hide();
     setRows({});
     const Session& session = m_context.session;
-    FormFields fields;
-    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
-        .add(QStringLiteral("game_id"), m_context.profile.gameId)
-        .add(QStringLiteral("dev"), kDeviceType)
-        .add(QStringLiteral("unique_id"), ticketId);
+    FormFields fields = FormFields::forGame(session, m_context.profile.gameId);
+    fields.add(QStringLiteral("unique_id"), ticketId);
     const quint64 serial = ++m_serial;
     const VisitId visit = m_visit;
     m_context.client.post(Endpoint::PrintBet,

@@ -79,10 +79,7 @@ void AdvanceDrawsPage::fetchList() {
     m_page.show();
     const Session& session = m_session;
     const QString gameId = m_round.profile().gameId;
-    FormFields fields;
-    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
-        .add(QStringLiteral("game_id"), gameId)
-        .add(QStringLiteral("dev"), kDeviceType);
+    const FormFields fields = FormFields::forGame(session, gameId);
     m_fetching = true;
     const quint64 request = ++m_listRequest;
     const VisitId visit = m_round.visit();
