@@ -68,8 +68,7 @@ GameShellView::GameShellView(GameScreenModel& model, QGraphicsItem* parent) : Sc
     qreal x = theme::kCanvasWidth - theme::kMargin - 48 - 16 - 48 - 32 - 48;
     const QList<Screen> targets = model.switchTargets();
     for (auto it = targets.crbegin(); it != targets.crend(); ++it) {
-        auto* icon = new IconButtonItem(&model.switchIcon(*it), gameArtwork(*it), 48, this);
-        icon->setIconScale(0.72);
+        auto* icon = new IconButtonItem(&model.switchIcon(*it), gameIcon(*it), 48, this);
         icon->setAccent(theme::gold());
         icon->setPos(x, theme::kMargin);
         if (const GameProfile* other = GameProfile::forScreen(*it))
