@@ -125,7 +125,8 @@ private slots:
     void barTrackStaysWholeAtTheRoundsEnd();
     void timeBarDrawsItsWholeTrackAtEveryShare_data();
     void timeBarDrawsItsWholeTrackAtEveryShare();
-    void wheelScreenSitsOnTheGrid();
+    void screensKeepTheirMargins_data();
+    void screensKeepTheirMargins();
     void everyTextAtSixteenAtLeast_data();
     void everyTextAtSixteenAtLeast();
 };
@@ -309,20 +310,31 @@ void TestGameDisplays::timeBarDrawsItsWholeTrackAtEveryShare() {
     }
 }
 
-// The wheel screen's layout on the 8-unit grid: every part starts on the grid, ends on it or on
-// the margin, and lies inside the 24-unit margins below the header.
-void TestGameDisplays::wheelScreenSitsOnTheGrid() {
-    GameFixture f(Screen::WheelGame);
+void TestGameDisplays::screensKeepTheirMargins_data() {
+    QTest::addColumn<Screen>("game");
+    QTest::addColumn<bool>("grid");
+    QTest::newRow("wheel, on the grid") << Screen::WheelGame << true;
+    QTest::newRow("horse race") << Screen::HorseRaceGame << false;
+    QTest::newRow("reel") << Screen::ReelGame << false;
+}
+
+// Every part of a game screen lies inside the 24-unit margins below the header, and the layout
+// reaches them at the right and the bottom. The wheel screen's parts sit on the 8-unit grid too:
+// each starts on the grid and ends on it or on the margin.
+void TestGameDisplays::screensKeepTheirMargins() {
+    QFETCH(Screen, game);
+    QFETCH(bool, grid);
+    GameFixture f(game);
     QGraphicsObject* view = f.gameView();
-    QVERIFY(qobject_cast<wheel::WheelScreenView*>(view));
+    QVERIFY(view);
     const QRectF area(theme::kMargin, 96 + theme::kGrid, theme::kCanvasWidth - 2 * theme::kMargin,
                       theme::kCanvasHeight - 96 - theme::kGrid - theme::kMargin);
     qreal right = 0, bottom = 0;
     int checked = 0;
     const auto children = view->childItems();
     for (QGraphicsItem* child : children) {
-        if (child->zValue() >= 300)
-            continue;  // pop-ups, centred over the canvas
+        if (child->zValue() >= 150)
+            continue;  // the race, the message box and pop-ups, over the canvas
         QGraphicsObject* object = child->toGraphicsObject();
         QRectF rect;
         QString name = object ? object->objectName() : QString();
@@ -357,15 +369,17 @@ void TestGameDisplays::wheelScreenSitsOnTheGrid() {
                 .arg(rect.y())
                 .arg(rect.width())
                 .arg(rect.height());
-        QVERIFY2(onGrid(rect.left()) && onGrid(rect.top()), qPrintable(where));
-        QVERIFY2(onGrid(rect.right()) || rect.right() == area.right(), qPrintable(where));
-        QVERIFY2(onGrid(rect.bottom()), qPrintable(where));
+        if (grid) {
+            QVERIFY2(onGrid(rect.left()) && onGrid(rect.top()), qPrintable(where));
+            QVERIFY2(onGrid(rect.right()) || rect.right() == area.right(), qPrintable(where));
+            QVERIFY2(onGrid(rect.bottom()), qPrintable(where));
+        }
         QVERIFY2(area.contains(rect), qPrintable(where));
         right = std::max(right, rect.right());
         bottom = std::max(bottom, rect.bottom());
         ++checked;
     }
-    QVERIFY(checked > 30);
+    QVERIFY(checked > 15);
     // The layout reaches the margins at the right and at the bottom.
     QCOMPARE(right, area.right());
     QCOMPARE(bottom, area.bottom());

@@ -186,7 +186,7 @@ void ReelScreenView::buildLeft() {
     GameRound& round = m_game.round();
 
     m_window = new ReelWindowItem(m_game.strip(), m_game.reelBlink(), m_game.animator(), this);
-    m_window->setPos(kLeft + 4, kTop + 16);
+    m_window->setPos(kLeft + 8, kTop + 16);
 
     // The last draw beside the reel.
     auto* details = panelAt(this, QRectF(280, kTop + 8, 280, 180), QStringLiteral("winPanel"));
@@ -370,7 +370,7 @@ void ReelScreenView::placeHighlight() {
 }
 
 void ReelScreenView::buildHistory() {
-    auto* panel = panelAt(this, QRectF(kHistoryLeft, kTop + 8, kHistoryWidth, 648),
+    auto* panel = panelAt(this, QRectF(kHistoryLeft, kTop + 8, kHistoryWidth, 640),
                           QStringLiteral("historyPanel"));
     addCaption(panel, QRectF(12, 8, kHistoryWidth - 24, 20), QStringLiteral("LAST 15"));
     auto* rows = new HistoryRowsItem(m_game.history(), panel);
