@@ -50,7 +50,7 @@ bench_server() {
 }
 
 terminal_args() {
-    echo --server-base "127.0.0.1:$port" --trust-ca "$cert" --pdf-folder "$work/tickets"
+    echo --server-base "127.0.0.1:$port" --trusted-ca-certificates "$cert" --pdf-folder "$work/tickets"
 }
 
 # Starts the terminal with screen changes logged; sets terminal_pid. LOG names its log file.

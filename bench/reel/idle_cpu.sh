@@ -37,7 +37,7 @@ for _ in $(seq 100); do grep -q "listening on" "$work/server.log" && break; slee
 port=$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$work/server.log" | head -1)
 cert=$(sed -n 's/.*certificate: \(.*\)$/\1/p' "$work/server.log" | head -1)
 
-"$terminal" --server-base "127.0.0.1:$port" --trust-ca "$cert" --pdf-folder "$work/tickets" \
+"$terminal" --server-base "127.0.0.1:$port" --trusted-ca-certificates "$cert" --pdf-folder "$work/tickets" \
     >"$work/terminal.log" 2>&1 &
 terminal_pid=$!
 pids+=($terminal_pid)

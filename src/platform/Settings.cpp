@@ -81,23 +81,23 @@ QString textOf(const QVariant& raw) {
 const QList<SettingDefinition>& settingsTable() {
     using namespace Qt::Literals::StringLiterals;
     static const QList<SettingDefinition> table = {
-        {SettingKey::ServerBase, "server_base"_L1, "server-base"_L1, Kind::Text,
-         QStringLiteral("127.0.0.1:8480"), "Game server host with an optional port"_L1},
-        {SettingKey::AllowPlainHttp, "allow_plain_http"_L1, "allow-plain-http"_L1, Kind::Flag,
-         false, "Send requests over plain HTTP, for a server without TLS"_L1},
-        {SettingKey::TrustedCaCertificates, "trusted_ca_certificates"_L1, "trust-ca"_L1,
-         Kind::PathList, QStringList(),
+        {SettingKey::ServerBase, "server_base"_L1, Kind::Text, QStringLiteral("127.0.0.1:8480"),
+         "Game server host with an optional port"_L1},
+        {SettingKey::AllowPlainHttp, "allow_plain_http"_L1, Kind::Flag, false,
+         "Send requests over plain HTTP, for a server without TLS"_L1},
+        {SettingKey::TrustedCaCertificates, "trusted_ca_certificates"_L1, Kind::PathList,
+         QStringList(),
          "PEM file of a CA certificate to trust besides the system's (repeatable)"_L1},
-        {SettingKey::TransportTimeoutMs, "transport_timeout_ms"_L1, "timeout-ms"_L1, Kind::Number,
-         30000, "End a request that stays silent this many milliseconds"_L1},
-        {SettingKey::Windowed, "windowed"_L1, "windowed"_L1, Kind::Flag, false,
+        {SettingKey::TransportTimeoutMs, "transport_timeout_ms"_L1, Kind::Number, 30000,
+         "End a request that stays silent this many milliseconds"_L1},
+        {SettingKey::Windowed, "windowed"_L1, Kind::Flag, false,
          "Run in a window instead of full screen (development)"_L1},
-        {SettingKey::Printer, "printer"_L1, "printer"_L1, Kind::Text, QString(),
+        {SettingKey::Printer, "printer"_L1, Kind::Text, QString(),
          "Printer for tickets and reports; empty for the default printer"_L1},
-        {SettingKey::PdfFolder, "pdf_folder"_L1, "pdf-folder"_L1, Kind::Text, QString(),
+        {SettingKey::PdfFolder, "pdf_folder"_L1, Kind::Text, QString(),
          "Write print-outs as PDF files into this folder instead of printing"_L1},
-        {SettingKey::AllowCoreDumps, "allow_core_dumps"_L1, "allow-core-dumps"_L1, Kind::Flag,
-         false, "Let a crash leave a core dump, for support (it holds passwords and the token)"_L1},
+        {SettingKey::AllowCoreDumps, "allow_core_dumps"_L1, Kind::Flag, false,
+         "Let a crash leave a core dump, for support (it holds passwords and the token)"_L1},
     };
     return table;
 }
@@ -228,15 +228,12 @@ void addSettingsOptions(QCommandLineParser& parser) {
         QStringLiteral("Read the settings from FILE instead of %1.").arg(defaultSettingsFile()),
         QStringLiteral("FILE")));
     for (const SettingDefinition& row : settingsTable()) {
-        if (row.option.isEmpty())
-            continue;
         if (row.kind == Kind::Flag) {
-            parser.addOption(QCommandLineOption(QString(row.option), QString(row.description)));
+            parser.addOption(QCommandLineOption(row.option(), QString(row.description)));
         } else {
             const QString valueName =
                 row.kind == Kind::PathList ? QStringLiteral("PATH") : QStringLiteral("VALUE");
-            parser.addOption(
-                QCommandLineOption(QString(row.option), QString(row.description), valueName));
+            parser.addOption(QCommandLineOption(row.option(), QString(row.description), valueName));
         }
     }
 }
@@ -252,18 +249,18 @@ Settings settingsFrom(const QCommandLineParser& parser, QStringList* warnings) {
     }
     Settings settings = Settings::fromFile(file, warnings);
     for (const SettingDefinition& row : settingsTable()) {
-        if (row.option.isEmpty() || !parser.isSet(row.option))
+        if (!parser.isSet(row.option()))
             continue;
         QVariant raw;
         if (row.kind == Kind::Flag)
             raw = QStringLiteral("true");
         else if (row.kind == Kind::PathList)
-            raw = parser.values(row.option);
+            raw = parser.values(row.option());
         else
-            raw = parser.value(row.option);
+            raw = parser.value(row.option());
         QString why;
         if (!settings.set(row.key, raw, &why)) {
-            const QString text = QStringLiteral("--%1 %2; ignored").arg(QString(row.option), why);
+            const QString text = QStringLiteral("--%1 %2; ignored").arg(row.option(), why);
             qCWarning(lcSettings).noquote() << text;
             if (warnings)
                 warnings->append(text);

@@ -29,11 +29,13 @@ enum class SettingKey {
 struct SettingDefinition {
     enum class Kind { Text, Flag, Number, PathList };
     SettingKey key;
-    QLatin1StringView name;    // key in the file
-    QLatin1StringView option;  // command-line option, empty when there is none
+    QLatin1StringView name;  // key in the file
     Kind kind;
     QVariant defaultValue;
     QLatin1StringView description;
+
+    // The command-line option of the same name: the key with dashes ("server-base").
+    QString option() const { return QString(name).replace(u'_', u'-'); }
 };
 
 const QList<SettingDefinition>& settingsTable();

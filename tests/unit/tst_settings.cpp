@@ -178,10 +178,11 @@ private Q_SLOTS:
             "printer = Receipt\n");
         const Settings settings =
             parse({QStringLiteral("--config"), path, QStringLiteral("--server-base"),
-                   QStringLiteral("cli.example:2"), QStringLiteral("--timeout-ms"),
-                   QStringLiteral("500"), QStringLiteral("--trust-ca"), QStringLiteral("/a.pem"),
-                   QStringLiteral("--trust-ca"), QStringLiteral("/b.pem"),
-                   QStringLiteral("--allow-plain-http"), QStringLiteral("--windowed")});
+                   QStringLiteral("cli.example:2"), QStringLiteral("--transport-timeout-ms"),
+                   QStringLiteral("500"), QStringLiteral("--trusted-ca-certificates"),
+                   QStringLiteral("/a.pem"), QStringLiteral("--trusted-ca-certificates"),
+                   QStringLiteral("/b.pem"), QStringLiteral("--allow-plain-http"),
+                   QStringLiteral("--windowed")});
         QCOMPARE(settings.serverBase(), QStringLiteral("cli.example:2"));
         QCOMPARE(settings.transportTimeoutMs(), 500);
         QCOMPARE(settings.trustedCaCertificates(),
@@ -194,10 +195,12 @@ private Q_SLOTS:
     void badCommandLineValueKeepsTheFilesValue() {
         const QString path = writeConfig("transport_timeout_ms = 15000\n");
         QStringList warnings;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("--timeout-ms")));
-        const Settings settings = parse({QStringLiteral("--config"), path,
-                                         QStringLiteral("--timeout-ms"), QStringLiteral("forever")},
-                                        &warnings);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("--transport-timeout-ms")));
+        const Settings settings =
+            parse({QStringLiteral("--config"), path, QStringLiteral("--transport-timeout-ms"),
+                   QStringLiteral("forever")},
+                  &warnings);
         QCOMPARE(settings.transportTimeoutMs(), 15000);
         QCOMPARE(warnings.size(), 1);
     }
