@@ -2,19 +2,19 @@
 // first the whole stage repainted at rest with the race on it, then every display frame of three
 // races as the terminal paints them (the frame's clock and scoreboard steps, then the repaint of
 // what changed), from the gates' opening through the finish and the photo to the race's end, in
-// one run. Then the resident memory over 100 whole races. Prints medians, 99th percentiles, the
-// frames over one 60 Hz period and the memory; exits 1 when the p99 ratio is above 1.5, a frame
-// is missed, the memory passes 80 MB or grows by 1 MB or more from race 10 to race 100. Run under
-// Xvfb or QT_QPA_PLATFORM=offscreen; the rounds run on the test fakes, so no server is needed.
+// one run. Then the CPU time and resident memory over 100 whole races (RACES=N for fewer).
+// RESULT lines for scripts/bench; exits 1 when the p99 ratio is above 1.5, a frame is missed, the
+// memory reaches 80 MB or grows by 1 MB or more from race 10 to the last, or the race was not
+// reached. Run under Xvfb or QT_QPA_PLATFORM=offscreen; the rounds run on the test fakes, so no
+// server is needed.
 
 #include <malloc.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTextStream>
 #include <algorithm>
 #include <vector>
 
+#include "BenchReport.h"
 #include "ShellFixture.h"
 #include "app/ui/TerminalWindow.h"
 #include "games/horserace/HorseRace.h"
@@ -23,25 +23,11 @@
 using namespace velmora;
 using namespace velmora::test;
 using namespace velmora::horserace;
+using namespace velmora::bench;
 
 namespace {
 
 constexpr Screen kHorse = Screen::HorseRaceGame;
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-    double worst = 0;
-};
-
-Figures figures(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    Figures f;
-    f.median = ms[ms.size() / 2];
-    f.p99 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
-    f.worst = ms.back();
-    return f;
-}
 
 class PaintCounter : public QObject {
 public:
@@ -59,17 +45,9 @@ protected:
     }
 };
 
-qint64 residentKb() {
-    malloc_trim(0);
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+qint64 trimmedResidentKb() {
+    malloc_trim(0);  // what the allocator merely keeps for later is no growth
+    return residentKb();
 }
 
 // A result with a field that spreads out and bunches up again.
@@ -89,6 +67,7 @@ QJsonObject raceResult(int n) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Report report(QStringLiteral("horse race"));
     ShellFixture f;
     HorseRace& race = f.presentations().horseRace();
     TerminalWindow window(*f.shell, f.presentations(), Stage::Mode::Windowed);
@@ -145,11 +124,14 @@ int main(int argc, char** argv) {
         f.fakes.sounds.plays.clear();
     };
 
-    QTextStream out(stdout);
     // The static reference: the whole stage with the race up, at its gates.
     toTheRace(1);
-    while (race.phase() != RacePhase::Running)
+    for (int i = 0; i < 100000 && race.phase() != RacePhase::Running; ++i)
         frame();
+    if (race.phase() != RacePhase::Running) {
+        report.fail(QStringLiteral("the race never started"));
+        return report.exitCode();
+    }
     settle();
     for (int i = 0; i < 20; ++i)
         stage.viewport()->repaint();  // warm the artwork cache
@@ -187,26 +169,24 @@ int main(int argc, char** argv) {
             frame();
         clearRecords();
     }
-    const Figures a = figures(still);
-    const Figures b = figures(racing);
-    const double ratio = b.p99 / a.p99;
-    out << "static full-stage repaint: median " << a.median << " ms, p99 " << a.p99 << " ms, worst "
-        << a.worst << " ms (" << still.size() << " repaints)\n";
-    out << "race frame:                median " << b.median << " ms, p99 " << b.p99 << " ms, worst "
-        << b.worst << " ms (" << racing.size() << " frames of 3 races)\n";
-    out << "the photo's frame: " << snapshotMs << " ms\n";
-    out << "p99 ratio race/static: " << ratio << " (target at most 1.5)\n";
-    out << "frames over 16.7 ms: " << missed << "\n";
-    out << "repainted per race frame: " << double(racePixels) / 3 / 1000.0 << " kpx of "
-        << 1366 * 768 / 1000 << " kpx\n";
-    out.flush();
+    const Spread a = spreadOf(still);
+    const Spread b = spreadOf(racing);
+    report.note(QStringLiteral("static full-stage repaint median"), a.median, QStringLiteral("ms"));
+    report.note(QStringLiteral("race frame median"), b.median, QStringLiteral("ms"));
+    report.ratio(QStringLiteral("race frame p99"), b.p99, a.p99, 1.5, QStringLiteral("ms"));
+    report.atMost(QStringLiteral("race frames over 16.7 ms of ") + QString::number(racing.size()),
+                  missed, 0, QStringLiteral("frames"));
+    report.note(QStringLiteral("worst race frame"), b.worst, QStringLiteral("ms"));
+    report.note(QStringLiteral("the photo's frame"), snapshotMs, QStringLiteral("ms"));
+    report.note(QStringLiteral("repainted per race frame"), double(racePixels) / 3 / 1000.0,
+                QStringLiteral("kpx"));
 
     // Memory over 100 races: frames at 60 Hz through each run, ten a second around it.
     const int races =
         qEnvironmentVariableIntValue("RACES") > 0 ? qEnvironmentVariableIntValue("RACES") : 100;
     qint64 at10 = 0;
-    QElapsedTimer cpu;
-    cpu.start();
+    const qint64 cpuBefore = processCpuNs();
+    const qint64 wallBefore = wallNs();
     for (int n = 4; n < 4 + races; ++n) {
         toTheRace(n);
         while (race.phase() != RacePhase::ResultBoard)
@@ -221,25 +201,23 @@ int main(int argc, char** argv) {
         settle();
         clearRecords();
         if (n == 4 + 9)
-            at10 = residentKb();
+            at10 = trimmedResidentKb();
     }
-    const qint64 atEnd = residentKb();
-    out << "resident after race 10: " << at10 / 1024.0 << " MB, after race " << races << ": "
-        << atEnd / 1024.0 << " MB, growth " << (atEnd - at10) << " kB; " << cpu.elapsed()
-        << " ms for the races\n";
-
-    bool ok = true;
-    if (ratio > 1.5) {
-        out << "MISS: p99 ratio above 1.5\n";
-        ok = false;
-    }
-    if (missed > 0) {
-        out << "MISS: frames over one 60 Hz period\n";
-        ok = false;
-    }
-    if (atEnd > 80 * 1024 || atEnd - at10 >= 1024) {
-        out << "MISS: memory\n";
-        ok = false;
-    }
-    return ok ? 0 : 1;
+    const double cpuMs = double(processCpuNs() - cpuBefore) / 1e6;
+    const double wallMs = double(wallNs() - wallBefore) / 1e6;
+    const qint64 atEnd = trimmedResidentKb();
+    // The races run on virtual time as fast as they paint: CPU per race, and its share of the
+    // wall time those races took.
+    report.note(
+        QStringLiteral("CPU per race (") + QString::number(races) + QStringLiteral(" races)"),
+        cpuMs / races, QStringLiteral("ms"));
+    report.note(QStringLiteral("CPU over the races' wall time"), 100 * cpuMs / qMax(1.0, wallMs),
+                QStringLiteral("%"));
+    report.atMost(
+        QStringLiteral("resident after ") + QString::number(races) + QStringLiteral(" races"),
+        atEnd / 1024.0, 80, QStringLiteral("MB"));
+    // A shrink counts as no growth.
+    report.atMost(QStringLiteral("resident growth from race 10"),
+                  std::max<qint64>(0, atEnd - at10) / 1024.0, 0.99, QStringLiteral("MB"));
+    return report.exitCode();
 }

@@ -11,16 +11,6 @@ span=${2:-20}
 bench=idle
 source "$(dirname "$0")/../common/bench.sh"
 
-hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-cpu_percent() {  # PID SECONDS
-    local before after
-    before=$(ticks "$1")
-    sleep "$2"
-    after=$(ticks "$1")
-    awk -v t=$((after - before)) -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
-}
-
 bench_xvfb
 VELMORA_STARTUP_PROBE_STAY=1 VELMORA_STARTUP_PROBE=1 "$build/bin/velmora-bare-stage" >/dev/null &
 bare_pid=$!

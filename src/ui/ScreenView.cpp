@@ -20,6 +20,28 @@ QRectF ScreenView::boundingRect() const {
 
 void ScreenView::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
+namespace {
+
+void dropCachedLooks(QGraphicsItem* item) {
+    const auto children = item->childItems();
+    for (QGraphicsItem* child : children) {
+        const QGraphicsItem::CacheMode mode = child->cacheMode();
+        if (mode != QGraphicsItem::NoCache) {
+            child->setCacheMode(QGraphicsItem::NoCache);  // frees its pixmaps
+            child->setCacheMode(mode);
+        }
+        dropCachedLooks(child);
+    }
+}
+
+}  // namespace
+
+QVariant ScreenView::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemVisibleHasChanged && !value.toBool())
+        dropCachedLooks(this);
+    return QGraphicsObject::itemChange(change, value);
+}
+
 void ScreenView::addWindowButtons(Action& minimise, Action& close) {
     const qreal top = theme::kMargin;
     const qreal right = theme::kCanvasWidth - theme::kMargin;

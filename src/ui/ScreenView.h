@@ -20,6 +20,8 @@ public:
     virtual void shown() {}
 
 protected:
+    // A screen put away gives up its items' cached looks: they are drawn again when it comes back.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     // The minimise and close buttons at the top-right corner of the canvas.
     void addWindowButtons(Action& minimise, Action& close);
 };

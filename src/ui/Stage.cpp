@@ -61,6 +61,19 @@ void Stage::fitCanvas() {
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
+void Stage::addOpaqueCover(QGraphicsObject* cover) {
+    m_opaqueCovers.append(cover);
+}
+
+void Stage::drawBackground(QPainter* painter, const QRectF& rect) {
+    // A full-screen fill that the screen's backdrop would paint over at once.
+    for (const QPointer<QGraphicsObject>& cover : std::as_const(m_opaqueCovers)) {
+        if (cover && cover->isVisible() && cover->scene() == &m_scene)
+            return;
+    }
+    QGraphicsView::drawBackground(painter, rect);
+}
+
 void Stage::present() {
     if (m_mode == Mode::Windowed) {
         if (!m_presented)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
 
 namespace velmora {
 
@@ -27,6 +29,10 @@ public:
     void present();
     void minimise();
 
+    // An item that covers the whole canvas opaquely while it is shown (a screen over its
+    // backdrop): while one is shown, the stage's own background is not filled beneath it.
+    void addOpaqueCover(QGraphicsObject* cover);
+
     // The transform that maps the canvas onto a viewport of this size.
     static QTransform canvasTransform(const QSize& viewport);
 
@@ -36,6 +42,7 @@ signals:
     void restoredToNormal();
 
 protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -45,6 +52,7 @@ private:
     bool isNormalState() const;
 
     QGraphicsScene m_scene;
+    QList<QPointer<QGraphicsObject>> m_opaqueCovers;
     Mode m_mode;
     bool m_presented = false;
     bool m_restorePending = false;

@@ -21,6 +21,8 @@ QColor trackFill() {
 TimeBarItem::TimeBarItem(const QSizeF& size, Shape shape, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_size(size), m_shape(shape), m_fill(theme::gold()) {
     setAcceptedMouseButtons(Qt::NoButton);
+    // Its share moves once a second at most: a full repaint between blits the bar.
+    setCacheMode(DeviceCoordinateCache);
 }
 
 void TimeBarItem::setShare(double share) {

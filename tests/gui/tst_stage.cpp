@@ -74,6 +74,7 @@ private slots:
     void restoringReportsTheNormalState();
     void rightClickOpensNoMenu();
     void keyboardMenuRequestOpensNoMenu();
+    void backgroundOnlyWhereNoScreenCovers();
 };
 
 void TestStage::canvasFillsTheViewport_data() {
@@ -186,6 +187,38 @@ void TestStage::keyboardMenuRequestOpensNoMenu() {
     QTest::qWait(50);
     QCOMPARE(watch.menus, 0);
     QCOMPARE(visibleMenus(), 0);
+}
+
+namespace {
+// A screen's stand-in: covers the canvas with one colour.
+class Cover : public QGraphicsObject {
+public:
+    QRectF boundingRect() const override {
+        return QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight);
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->fillRect(boundingRect(), QColor(0x20, 0x80, 0x40));
+    }
+};
+}  // namespace
+
+// The stage skips its own background under a shown screen, and fills it again once none is
+// shown, so an uncovered stage never shows what was painted last.
+void TestStage::backgroundOnlyWhereNoScreenCovers() {
+    Stage stage(Stage::Mode::Windowed);
+    auto* cover = new Cover;
+    stage.stageScene()->addItem(cover);
+    stage.addOpaqueCover(cover);
+    stage.resize(1366, 768);
+    stage.show();
+    QCOMPARE(grabStage(stage, QStringLiteral("stage-covered")).pixelColor(600, 400),
+             QColor(0x20, 0x80, 0x40));
+    cover->setVisible(false);
+    QCOMPARE(grabStage(stage, QStringLiteral("stage-uncovered")).pixelColor(600, 400),
+             theme::backgroundDeep());
+    delete cover;
+    QCOMPARE(grabStage(stage, QStringLiteral("stage-cover-gone")).pixelColor(600, 400),
+             theme::backgroundDeep());
 }
 
 VELMORA_GUI_TEST_MAIN(TestStage)

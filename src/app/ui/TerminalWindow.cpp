@@ -77,6 +77,7 @@ ScreenView* TerminalWindow::view(Screen screen) {
     }
     built->setVisible(false);
     m_stage->stageScene()->addItem(built);
+    m_stage->addOpaqueCover(built);  // every screen lies on its opaque backdrop
     m_views.insert(screen, built);
     return built;
 }

@@ -239,6 +239,7 @@ public:
     HistoryListItem(GameRoundStatusModel& status, const QSizeF& size, QGraphicsItem* parent)
         : QGraphicsObject(parent), m_status(status), m_size(size) {
         setFlag(ItemClipsToShape);
+        setCacheMode(DeviceCoordinateCache);  // redrawn when the history or its scroll changes
         setObjectName(QStringLiteral("historyList"));
         connect(&status, &GameRoundStatusModel::historyChanged, this, [this] {
             m_scroll = 0;
@@ -343,6 +344,7 @@ public:
                    QGraphicsItem* parent)
         : QGraphicsObject(parent), m_status(status), m_profile(profile), m_size(size) {
         setAcceptedMouseButtons(Qt::NoButton);
+        setCacheMode(DeviceCoordinateCache);
         setObjectName(QStringLiteral("lastWinner"));
         connect(&status, &GameRoundStatusModel::historyChanged, this, [this] { update(); });
     }

@@ -21,6 +21,9 @@ ReelWindowItem::ReelWindowItem(ReelStrip& strip, AnimatedDisplay& blink, FrameAn
                                QGraphicsItem* parent)
     : QGraphicsObject(parent), m_strip(strip), m_blink(blink), m_animator(animator) {
     setObjectName(QStringLiteral("reelWindow"));
+    // Redrawn at each step of the reel and each light of its blink; between them, and on every full
+    // repaint, a copy (the clipped pictures and the window's artwork cost far more).
+    setCacheMode(DeviceCoordinateCache);
     setVisible(strip.isShown());
     connect(&strip, &ReelStrip::stepChanged, this, [this] { update(); });
     connect(&strip, &ReelStrip::badgesChanged, this, [this] { update(); });
