@@ -38,8 +38,18 @@ RowListItem::RowListItem(const QStringList& headings, const QList<qreal>& column
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setContextMenuPolicy(Qt::NoContextMenu);
     m_table->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
-    for (int column = 0; column < columnWidths.size() && column < headings.size(); ++column)
-        m_table->setColumnWidth(column, int(columnWidths.at(column)));
+    // The last column takes what the others leave, with or without the scroll bar beside it: the
+    // stretch only ever widens a column, so a list that fits starts it at its least.
+    qreal total = 0;
+    for (const qreal width : columnWidths)
+        total += width;
+    const int last = int(headings.size()) - 1;
+    for (int column = 0; column < columnWidths.size() && column <= last; ++column) {
+        const bool stretched = column == last && total <= size.width();
+        m_table->setColumnWidth(column, stretched
+                                            ? m_table->horizontalHeader()->minimumSectionSize()
+                                            : int(columnWidths.at(column)));
+    }
     m_table->horizontalHeader()->setStretchLastSection(true);
     QScroller::grabGesture(m_table->viewport(), QScroller::LeftMouseButtonGesture);
 

@@ -67,6 +67,7 @@ struct ReportFixture : TerminalFixture {
 class TestBalanceReportPage : public QObject {
     Q_OBJECT
 private slots:
+    void cellsSitUnderTheirHeadings_data();
     void cellsSitUnderTheirHeadings();
     void showsWholeRowsOnly();
     void pageKeepsBelowTheLobbyHeader();
@@ -74,21 +75,33 @@ private slots:
     void calendarOpensAboveWhatItCovers();
 };
 
+void TestBalanceReportPage::cellsSitUnderTheirHeadings_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a few rows") << 3;
+    QTest::newRow("a full page, with the scroll bar") << 50;
+}
+
 void TestBalanceReportPage::cellsSitUnderTheirHeadings() {
+    QFETCH(int, rows);
     ReportFixture f;
     // Amounts of every width, so that left-aligned money would show ragged right edges.
-    f.fakes.transport.reply(
-        -1,
-        transactionsReply(
-            {{QStringLiteral("2026-12-24 09:10:00"), QStringLiteral("System"),
-              QStringLiteral("Opening credit"), QStringLiteral("10000"), QStringLiteral("10000")},
-             {QStringLiteral("2026-12-24 09:12:30"), QStringLiteral("Head office"),
-              QStringLiteral("Bet"), QStringLiteral("-5"), QStringLiteral("9995")},
-             {QStringLiteral("2026-12-24 09:20:00"), QStringLiteral("Wheel"), QStringLiteral("Win"),
-              QStringLiteral("1234.5"), QStringLiteral("11229.5")}},
-            1, 1, 3));
-    QCOMPARE(f.list()->rowCount(), 3);
-    const QImage image = f.render(QStringLiteral("balance-report-table"));
+    const QList<QStringList> kinds = {
+        {QStringLiteral("2026-12-24 09:10:00"), QStringLiteral("System"),
+         QStringLiteral("Opening credit"), QStringLiteral("10000"), QStringLiteral("10000")},
+        {QStringLiteral("2026-12-24 09:12:30"), QStringLiteral("Head office"),
+         QStringLiteral("Bet"), QStringLiteral("-5"), QStringLiteral("9995")},
+        {QStringLiteral("2026-12-24 09:20:00"), QStringLiteral("Wheel"), QStringLiteral("Win"),
+         QStringLiteral("1234.5"), QStringLiteral("11229.5")}};
+    QList<QStringList> list;
+    for (int i = 0; i < rows; ++i)
+        list.append(kinds.at(i % 3));
+    f.fakes.transport.reply(-1, transactionsReply(list, 1, 1, rows));
+    QCOMPARE(f.list()->rowCount(), rows);
+    QApplication::processEvents();
+    const QImage image = f.render(QStringLiteral("balance-report-table-%1").arg(rows));
+    // Every column within the list's viewport, beside the scroll bar when it shows.
+    QHeaderView* header = f.table()->horizontalHeader();
+    QVERIFY(header->length() <= f.table()->viewport()->width());
 
     for (int column = 0; column < 5; ++column) {
         const QRect heading = f.headingRect(column);
