@@ -117,8 +117,7 @@ struct GameProfile {
     // The round clock's text for the seconds left: "01 : 59", "179" or "04:59". Below zero reads
     // as zero.
     QString formatClock(int secondsLeft) const;
-    // Whether the clock changes colour as the round runs out (amber at the last chance, red once
-    // betting closes).
+    // Whether the clock turns red as the round runs out.
     bool clockWarns() const { return clockDisplay == ClockDisplay::MinutesSecondsSpaced; }
     // A history entry's bonus multiplier as its text; empty where the game shows none.
     QString formatBonus(const QString& multiplier) const;

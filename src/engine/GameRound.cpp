@@ -46,6 +46,7 @@ GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* 
       m_context(std::move(context)),
       m_profile(profile),
       m_state(m_context.state),
+      m_timetable(m_profile),
       m_money([this] { return m_board ? m_board->unbought() : Points(); }),
       m_printerNotice(m_context.scheduler, m_context.printService) {
     m_board = std::make_unique<BettingBoard>(BettingBoard::Context{
@@ -336,40 +337,37 @@ void GameRound::onTick(int remaining) {
 void GameRound::showClock() {
     const int remaining = std::max(0, timeRemaining());
     m_clockText.setText(m_profile.formatClock(remaining));
-    if (m_profile.screen == Game::WheelGame) {
-        if (remaining < RoundTimes::kBettingClosesSecond)
-            m_clockColour = ClockColour::Red;
-        else if (remaining % 60 >= 10)
-            m_clockColour = ClockColour::White;
-    }
+    m_clockColour = clockColourAfter(m_clockColour, remaining, m_profile);
     if (m_profile.screen == Game::HorseRaceGame)
         m_dialState = m_profile.roundSeconds - remaining;
-    emit clockShown(remaining);
+    emit clockShown(remaining, m_clockColour);
 }
 
 void GameRound::runPhaseEvent(int second) {
-    switch (second) {
-        case RoundTimes::kTimeSyncSecond:
+    if (const std::optional<RoundPhase> phase = m_timetable.at(second))
+        runPhase(*phase);
+}
+
+void GameRound::runPhase(RoundPhase phase) {
+    switch (phase) {
+        case RoundPhase::TimeSync:
             syncTime();
             break;
-        case RoundTimes::kLastChanceSecond:
+        case RoundPhase::LastChance:
             lastChance();
             break;
-        case 11:
-            if (m_profile.autoBuySecond == 11)
-                autoPurchase();
+        case RoundPhase::AutoPurchase:
+            autoPurchase();
             break;
-        case RoundTimes::kBettingClosesSecond:
+        case RoundPhase::BettingCloses:
             noMoreBets();
             break;
-        case RoundTimes::kFirstResultSecond:
+        case RoundPhase::FirstResult:
             // The horse race gives back what is still unbought; the stakes of a purchase in
             // flight are the server's already.
             if (m_profile.screen == Game::HorseRaceGame && !m_buySend)
                 m_board->clearStakes();
             startResultFetch();
-            break;
-        default:
             break;
     }
 }
@@ -458,24 +456,17 @@ void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& o
         return;
     }
     const std::optional<qint64> seconds = reply->integer(QStringLiteral("seconds"));
-    // Seconds below 0 put the server's remaining time above a whole round, so the clock stays;
-    // they are never subtracted, where the smallest of them would overflow.
-    if (!seconds || *seconds < 0)
+    if (!seconds)
         return;
-    const qint64 serverRemaining = m_profile.roundSeconds - *seconds;
     const int before = timeRemaining();
-    if (before <= serverRemaining)
+    const std::optional<int> target =
+        RoundTimetable::syncedCountdown(m_profile.roundSeconds, before, *seconds);
+    if (!target)
         return;
-    // A target of 0 or less: the server's round is over, so ours ends on the next tick.
-    const int target = int(std::max<qint64>(1, serverRemaining));
-    m_state.startClock(m_context.scheduler, target);
-    // The next tick shows target - 1: the events of the seconds from target up to the one last
-    // shown would never fire. Betting must still close and the result still be fetched, so those
-    // run now, in order; the last-chance warning is only a warning and stays skipped.
-    for (const int second :
-         {11, RoundTimes::kBettingClosesSecond, RoundTimes::kFirstResultSecond}) {
-        if (second >= target && second < before && shown() && visit == m_visit)
-            runPhaseEvent(second);
+    m_state.startClock(m_context.scheduler, *target);
+    for (const RoundPhase phase : m_timetable.jumpedOver(before, *target)) {
+        if (shown() && visit == m_visit)
+            runPhase(phase);
     }
 }
 

@@ -15,8 +15,10 @@
 #include "engine/DrawResult.h"
 #include "engine/MoneyLedger.h"
 #include "engine/OutcomeNotice.h"
+#include "engine/RoundClock.h"
 #include "engine/RoundContext.h"
 #include "engine/RoundMessages.h"
+#include "engine/RoundTimetable.h"
 #include "platform/Scheduler.h"
 #include "tickets/PrinterNotice.h"
 
@@ -60,8 +62,7 @@ public:
 class GameRound : public QObject {
     Q_OBJECT
 public:
-    enum class ClockColour { White, Red };
-    Q_ENUM(ClockColour)
+    using ClockColour = velmora::ClockColour;
 
     GameRound(RoundContext context, const GameProfile& profile, QObject* parent = nullptr);
     ~GameRound() override;
@@ -171,7 +172,7 @@ signals:
     // A purchase was sent and no reply came: the ticket may have been sold.
     void outcomeUnknown(UncertainOperation operation);
     // Each tick the screen's clock shows, with the seconds left.
-    void clockShown(int secondsLeft);
+    void clockShown(int secondsLeft, ClockColour colour);
     // The balance shown changed; the session's balance follows it.
     void balanceChanged();
     // A draw's game number was written to the session and the displays.
@@ -209,6 +210,7 @@ private:
     void onComplete();
     void showClock();
     void runPhaseEvent(int second);
+    void runPhase(RoundPhase phase);
     void lastChance();
     void noMoreBets();
     void autoPurchase();
@@ -249,6 +251,7 @@ private:
     DrawPresenter* m_presenter = nullptr;
     std::unique_ptr<PlainPresenter> m_plainPresenter;
 
+    RoundTimetable m_timetable;
     MoneyLedger m_money;
     RoundMessages m_messages;
     std::unique_ptr<BettingBoard> m_board;

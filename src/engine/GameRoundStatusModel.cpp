@@ -65,20 +65,12 @@ void GameRoundStatusModel::refresh() {
     }
 }
 
-void GameRoundStatusModel::showClock(int secondsLeft) {
+void GameRoundStatusModel::showClock(int secondsLeft, ClockColour colour) {
     m_secondsLeft = std::max(0, secondsLeft);
     m_clock.setText(m_profile.formatClock(m_secondsLeft));
-    ClockTone tone = ClockTone::Calm;
-    if (m_profile.clockWarns()) {
-        if (m_secondsLeft < RoundTimes::kBettingClosesSecond)
-            tone = ClockTone::Closing;
-        // Amber from the last-chance warning on.
-        else if (m_secondsLeft <= RoundTimes::kLastChanceSecond)
-            tone = ClockTone::LastChance;
-    }
-    if (tone != m_tone) {
-        m_tone = tone;
-        emit clockToneChanged(tone);
+    if (colour != m_colour) {
+        m_colour = colour;
+        emit clockColourChanged(colour);
     }
     emit clockUpdated();
 }

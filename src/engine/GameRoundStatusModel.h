@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "base/Controls.h"
+#include "engine/RoundClock.h"
 
 namespace velmora {
 
@@ -30,10 +31,6 @@ struct HistoryRow {
 class GameRoundStatusModel : public QObject {
     Q_OBJECT
 public:
-    // How urgent the clock looks; only games whose clock warns leave Calm.
-    enum class ClockTone { Calm, LastChance, Closing };
-    Q_ENUM(ClockTone)
-
     GameRoundStatusModel(const Session& session, GameRoundState& round, const GameProfile& profile,
                          QObject* parent = nullptr);
 
@@ -41,7 +38,8 @@ public:
     TextValue& nextDraw() { return m_nextDraw; }
     TextValue& balance() { return m_balance; }
     TextValue& lastResult() { return m_lastResult; }
-    ClockTone clockTone() const { return m_tone; }
+    // The round's clock colour, as the round's rule gives it.
+    ClockColour clockColour() const { return m_colour; }
     // Share of the round still to run, 1 at its start and 0 at its end.
     double timeLeftShare() const;
     const QList<HistoryRow>& history() const { return m_history; }
@@ -49,10 +47,10 @@ public:
     // Every display but the clock from the session and the game's round state.
     void refresh();
     void refreshBalance();
-    void showClock(int secondsLeft);
+    void showClock(int secondsLeft, ClockColour colour);
 
 signals:
-    void clockToneChanged(GameRoundStatusModel::ClockTone tone);
+    void clockColourChanged(ClockColour colour);
     // After every change of the clock, also when its text stays the same.
     void clockUpdated();
     void historyChanged();
@@ -62,7 +60,7 @@ private:
     const GameProfile& m_profile;
     GameRoundState& m_round;
     int m_secondsLeft = 0;
-    ClockTone m_tone = ClockTone::Calm;
+    ClockColour m_colour = ClockColour::White;
     TextValue m_clock;
     TextValue m_nextDraw;
     TextValue m_balance;

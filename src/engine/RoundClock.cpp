@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include "base/GameProfile.h"
+
 namespace velmora {
+
+ClockColour clockColourAfter(ClockColour shown, int secondsLeft, const GameProfile& profile) {
+    if (!profile.clockWarns())
+        return ClockColour::White;
+    if (secondsLeft < RoundTimes::kBettingClosesSecond)
+        return ClockColour::Red;
+    if (secondsLeft % 60 >= 10)
+        return ClockColour::White;
+    return shown;
+}
 
 void RoundClock::startCountdown(Scheduler& scheduler, int seconds) {
     m_timer.cancel();

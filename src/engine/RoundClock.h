@@ -8,6 +8,14 @@
 
 namespace velmora {
 
+struct GameProfile;
+
+// The colour of a game's round clock, by one rule: the spaced minutes-and-seconds clock turns red
+// while fewer than 10 seconds remain and white again once its seconds part is 10 or more, and
+// otherwise keeps the colour it shows; the other clocks stay white.
+enum class ClockColour { White, Red };
+ClockColour clockColourAfter(ClockColour shown, int secondsLeft, const GameProfile& profile);
+
 // The countdown of one game's round: a one-second repeating timer that delivers exactly
 // time_left ticks and then one completion. Listeners hear ticks and the completion only while
 // isShown() says the game's screen is the one shown, so a countdown seeded for another screen

@@ -380,7 +380,8 @@ void TestScreens::wheelClockTurnsRedAsBettingCloses() {
     QCOMPARE(clock->color(), theme::textPrimary());
     f.fakes.scheduler.advance(2000);
     QCOMPARE(clock->text(), QStringLiteral("00 : 20"));
-    QCOMPARE(clock->color(), theme::warning());
+    // The round's one clock rule: the warning has no colour of its own.
+    QCOMPARE(clock->color(), theme::textPrimary());
     f.fakes.scheduler.advance(11000);
     QCOMPARE(clock->text(), QStringLiteral("00 : 09"));
     QCOMPARE(clock->color(), theme::closingRed());

@@ -8,8 +8,6 @@ using namespace velmora::test;
 
 namespace {
 
-using Tone = GameRoundStatusModel::ClockTone;
-
 QStringList texts(std::initializer_list<const char*> items) {
     QStringList result;
     for (const char* item : items)
@@ -63,8 +61,8 @@ private slots:
     void clockFinishShowsZero_data();
     void clockFinishShowsZero();
     void clockOfAHiddenGameLeavesTheShownScreen();
-    void clockTone_data();
-    void clockTone();
+    void clockColour_data();
+    void clockColour();
     void historyLength_data();
     void historyLength();
     void historyToleratesShortAndBadLists();
@@ -206,37 +204,40 @@ void TestRoundStatus::clockOfAHiddenGameLeavesTheShownScreen() {
     QCOMPARE(f.game(Screen::HorseRaceGame).roundStatus().clock().text(), QStringLiteral("149"));
 }
 
-void TestRoundStatus::clockTone_data() {
+void TestRoundStatus::clockColour_data() {
     QTest::addColumn<int>("game");
     QTest::addColumn<int>("secondsLeft");
-    QTest::addColumn<int>("tone");
-    QTest::newRow("wheel, 21 s") << int(Screen::WheelGame) << 21 << int(Tone::Calm);
-    QTest::newRow("wheel, last chance at 20")
-        << int(Screen::WheelGame) << 20 << int(Tone::LastChance);
-    QTest::newRow("wheel, 10 s") << int(Screen::WheelGame) << 10 << int(Tone::LastChance);
-    QTest::newRow("wheel, under 10") << int(Screen::WheelGame) << 9 << int(Tone::Closing);
-    QTest::newRow("wheel, zero") << int(Screen::WheelGame) << 0 << int(Tone::Closing);
+    QTest::addColumn<int>("colour");
+    // The round's one rule: red under 10 s on the wheel, white once the seconds part is 10 or more.
+    QTest::newRow("wheel, 21 s") << int(Screen::WheelGame) << 21 << int(ClockColour::White);
+    QTest::newRow("wheel, last chance at 20: no colour of its own")
+        << int(Screen::WheelGame) << 20 << int(ClockColour::White);
+    QTest::newRow("wheel, 10 s") << int(Screen::WheelGame) << 10 << int(ClockColour::White);
+    QTest::newRow("wheel, under 10") << int(Screen::WheelGame) << 9 << int(ClockColour::Red);
+    QTest::newRow("wheel, zero") << int(Screen::WheelGame) << 0 << int(ClockColour::Red);
     QTest::newRow("horse race keeps its colour")
-        << int(Screen::HorseRaceGame) << 5 << int(Tone::Calm);
-    QTest::newRow("reel keeps its colour") << int(Screen::ReelGame) << 5 << int(Tone::Calm);
+        << int(Screen::HorseRaceGame) << 5 << int(ClockColour::White);
+    QTest::newRow("reel keeps its colour") << int(Screen::ReelGame) << 5 << int(ClockColour::White);
 }
 
-void TestRoundStatus::clockTone() {
+// The status shows the round's clock colour, the same as the round's own.
+void TestRoundStatus::clockColour() {
     QFETCH(int, game);
     QFETCH(int, secondsLeft);
-    QFETCH(int, tone);
+    QFETCH(int, colour);
     ShellFixture f;
     f.toLobby();
     const int roundSeconds = GameProfile::forScreen(Screen(game))->roundSeconds;
     f.toGame(Screen(game), roundSeconds - secondsLeft - 1);
     GameRoundStatusModel& status = f.game(Screen(game)).roundStatus();
     f.fakes.scheduler.advance(1000);
-    QCOMPARE(int(status.clockTone()), tone);
+    QCOMPARE(int(status.clockColour()), colour);
+    QCOMPARE(status.clockColour(), f.round(Screen(game)).clockColour());
 
-    // Back to calm when the screen is entered with a fresh round.
+    // White again when the screen is entered with a fresh round.
     f.game(Screen(game)).close().press();
     f.toGame(Screen(game), 0);
-    QCOMPARE(status.clockTone(), Tone::Calm);
+    QCOMPARE(status.clockColour(), ClockColour::White);
 }
 
 void TestRoundStatus::historyLength_data() {

@@ -29,20 +29,12 @@ constexpr qreal kChipPitch = 80;
 constexpr qreal kChipWidth = 72;
 constexpr qreal kChipDiameter = 64;
 
-QColor toneColour(GameRoundStatusModel::ClockTone tone) {
-    switch (tone) {
-        case GameRoundStatusModel::ClockTone::LastChance:
-            return theme::warning();
-        case GameRoundStatusModel::ClockTone::Closing:
-            return theme::closingRed();
-        case GameRoundStatusModel::ClockTone::Calm:
-            break;
-    }
-    return theme::textPrimary();
+QColor clockTextColour(ClockColour colour) {
+    return colour == ClockColour::Red ? theme::closingRed() : theme::textPrimary();
 }
 
-QColor barColour(GameRoundStatusModel::ClockTone tone) {
-    return tone == GameRoundStatusModel::ClockTone::Calm ? theme::information() : toneColour(tone);
+QColor barColour(ClockColour colour) {
+    return colour == ClockColour::Red ? theme::closingRed() : theme::information();
 }
 
 // The face of a result: the horse race shows its red horses red and the others black, the other
@@ -112,20 +104,18 @@ RoundStatusView::RoundStatusView(GameRoundStatusModel& model, const GameProfile&
     caption(QRectF(324, 24, 300, 24), QStringLiteral("ROUND OF %1 S").arg(profile.roundSeconds),
             clockPanel, Qt::AlignRight | Qt::AlignVCenter);
     m_clock = new LabelItem(QRectF(24, 56, 600, 192), theme::figureFont(176),
-                            toneColour(model.clockTone()), Qt::AlignCenter, clockPanel);
+                            clockTextColour(model.clockColour()), Qt::AlignCenter, clockPanel);
     m_clock->bind(&model.clock());
     m_clock->setObjectName(QStringLiteral("roundClock"));
-    connect(&model, &GameRoundStatusModel::clockToneChanged, m_clock,
-            [label = m_clock](GameRoundStatusModel::ClockTone tone) {
-                label->setColor(toneColour(tone));
-            });
+    connect(&model, &GameRoundStatusModel::clockColourChanged, m_clock,
+            [label = m_clock](ClockColour colour) { label->setColor(clockTextColour(colour)); });
     // The share of the round still to run.
     auto* bar = new TimeBarItem(QSizeF(600, 16), TimeBarItem::Shape::Bar, clockPanel);
     bar->setPos(24, 264);
     bar->setObjectName(QStringLiteral("timeBar"));
     const auto followBar = [bar, &model] {
         bar->setShare(model.timeLeftShare());
-        bar->setFillColour(barColour(model.clockTone()));
+        bar->setFillColour(barColour(model.clockColour()));
     };
     connect(&model, &GameRoundStatusModel::clockUpdated, bar, followBar);
     followBar();
