@@ -82,6 +82,7 @@ private slots:
     void chipPileOfAStake_data();
     void chipPileOfAStake();
     void winPopupFollowsTheRound();
+    void bonusShowerFallsBehindTheCard();
     void historyStripStandsWhereTheModelSays();
 };
 
@@ -341,6 +342,37 @@ void TestWheelItems::winPopupFollowsTheRound() {
     show.winHidden();
     QCOMPARE(popup.amountText(), QStringLiteral("150"));
     QTRY_VERIFY(!popup.isVisible());
+}
+
+// The coins of a bonus fall round the card and behind it: the card, its amount above all, is
+// painted the same with and without the shower.
+void TestWheelItems::bonusShowerFallsBehindTheCard() {
+    const auto paintAt = [](bool bonus) {
+        FakeFrameClock frames;
+        WheelWinShow show(frames);
+        Visibility shown;
+        TextValue amount;
+        WheelWinPopupItem popup(shown, amount, show, {QPointF(288, 440), QRectF(0, 96, 1366, 672)});
+        amount.setText(QStringLiteral("180"));
+        shown.show();
+        show.winShown(bonus);
+        frames.frame(Millis(0));
+        frames.frame(Millis(1300));  // the shower mid-fall
+        const QRectF area = popup.boundingRect();
+        QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(-area.topLeft());
+        popup.paint(&painter, nullptr, nullptr);
+        painter.end();
+        return std::make_pair(image, WinPopupItem::cardRect().translated(-area.topLeft()).toRect());
+    };
+    const auto [withShower, card] = paintAt(true);
+    const auto [plain, sameCard] = paintAt(false);
+    QCOMPARE(card, sameCard);
+    QVERIFY(withShower != plain);  // the shower is drawn
+    // Inside the card's border, whose smoothed edge lets what lies behind it show through.
+    QCOMPARE(withShower.copy(card.adjusted(3, 3, -3, -3)), plain.copy(card.adjusted(3, 3, -3, -3)));
 }
 
 void TestWheelItems::historyStripStandsWhereTheModelSays() {

@@ -178,12 +178,13 @@ void WinPopupItem::follow() {
 }
 
 QRectF WinPopupItem::boundingRect() const {
-    return kCard.adjusted(-2, -2, 2, 8).united(overArea());
+    return kCard.adjusted(-2, -2, 2, 8).united(celebrationArea());
 }
 
 void WinPopupItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
+    paintCelebration(painter);
 
     // The card in the one panel style, with a gold edge for the win.
     painter->setPen(Qt::NoPen);
@@ -208,8 +209,6 @@ void WinPopupItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     painter->setPen(theme::textPrimary());
     painter->setFont(theme::figureFont(m_look.amountSize));
     painter->drawText(QRectF(kCard.left(), 32, kCard.width(), 96), Qt::AlignCenter, m_amountText);
-
-    paintOver(painter);
 }
 
 }  // namespace velmora

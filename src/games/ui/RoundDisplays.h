@@ -93,7 +93,7 @@ private:
 
 // The win pop-up: a card with the coin, "YOU WIN" and the amount, over the game's own scene, which
 // is dimmed behind it. It follows the round's pop-up visibility and amount, fading in and out.
-// A game may turn the coin and paint its own celebration over the card (the wheel does).
+// A game may turn the coin and paint its own celebration round the card (the wheel does).
 class WinPopupItem : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -125,10 +125,10 @@ public:
 protected:
     // The coin's turn about its upright axis for this frame, 0 to 1; 0 shows it face on.
     virtual double coinTurn() const { return 0; }
-    // Drawn over the card, in the item's coordinates, inside boundingRect().
-    virtual void paintOver(QPainter* painter) { Q_UNUSED(painter); }
-    // Where paintOver() draws, in the item's coordinates.
-    virtual QRectF overArea() const { return cardRect(); }
+    // A game's own celebration, drawn over the dimmed scene and behind the card, so the amount
+    // always reads; in the item's coordinates, inside celebrationArea().
+    virtual void paintCelebration(QPainter* painter) { Q_UNUSED(painter); }
+    virtual QRectF celebrationArea() const { return cardRect(); }
 
 private:
     void follow();

@@ -21,12 +21,12 @@ double WheelWinPopupItem::coinTurn() const {
     return m_show.coin().progress(m_show.animator().frameTime());
 }
 
-QRectF WheelWinPopupItem::overArea() const {
+QRectF WheelWinPopupItem::celebrationArea() const {
     // The shower falls over the screen below the card's top.
     return QRectF(-330, -200, 660, 720);
 }
 
-void WheelWinPopupItem::paintOver(QPainter* painter) {
+void WheelWinPopupItem::paintCelebration(QPainter* painter) {
     if (!m_show.shower().isShown() || !m_show.shower().isRunning())
         return;
     const double p = m_show.shower().progress(m_show.animator().frameTime());

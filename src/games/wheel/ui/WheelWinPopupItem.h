@@ -7,7 +7,7 @@ namespace velmora::wheel {
 class WheelWinShow;
 
 // The wheel's win pop-up: the games' pop-up over the wheel, with the wheel's turning coin and, for
-// a bonus, a shower of coins over the screen.
+// a bonus, a shower of coins over the screen round the card.
 class WheelWinPopupItem : public WinPopupItem {
     Q_OBJECT
 public:
@@ -16,8 +16,8 @@ public:
 
 protected:
     double coinTurn() const override;
-    void paintOver(QPainter* painter) override;
-    QRectF overArea() const override;
+    void paintCelebration(QPainter* painter) override;
+    QRectF celebrationArea() const override;
 
 private:
     WheelWinShow& m_show;
