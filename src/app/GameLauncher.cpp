@@ -118,7 +118,7 @@ bool GameLauncher::seed(Screen game, const Reply& reply) {
 
     Session& session = m_shell.session();
     session.balancePoints = *credit;
-    session.game_count = reply.integer(QStringLiteral("gameplay")).value_or(0);
+    session.gameCount = reply.integer(QStringLiteral("gameplay")).value_or(0);
     session.nextDrawTime = nextDraw->mid(11, profile.nextDrawLength);
 
     GameRoundState& round = m_shell.game(game).roundState();

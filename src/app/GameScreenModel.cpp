@@ -83,7 +83,7 @@ void GameScreenModel::setUp(VisitId visit) {
     m_closed = false;
     const Session& session = m_shell.session();
     m_playerName.setText(session.userName.value_or(QString()));
-    m_gameNumber.setText(QString::number(session.game_count));
+    m_gameNumber.setText(QString::number(session.gameCount));
     m_shell.selectedTicket().reset();
     m_shell.paging().reset();
     m_roundStatus.refresh();

@@ -20,7 +20,7 @@ struct Session {
     // Back to these defaults each time the login screen is entered.
     QString api;
     Points balancePoints;
-    qint64 game_count = 0;
+    qint64 gameCount = 0;
     QString nextDrawTime;
     QString welcomeMsg;
     QString updatedBuild;
@@ -29,7 +29,7 @@ struct Session {
     void resetForLogin() {
         api.clear();
         balancePoints = Points();
-        game_count = 0;
+        gameCount = 0;
         nextDrawTime.clear();
         welcomeMsg.clear();
         updatedBuild.clear();
@@ -44,11 +44,11 @@ inline const QString kDeviceType = QStringLiteral("2");
 // Program-wide settings flags; defaults restored on each login screen entry.
 struct SettingsFlags {
     bool muteSound = false;
-    bool autoClaim_enabled = true;
-    bool print_enabled = true;
-    bool print_canceled = true;
-    bool print_claimed = true;
-    bool autoBet_enabled = false;
+    bool autoClaimEnabled = true;
+    bool printEnabled = true;
+    bool printCanceled = true;
+    bool printClaimed = true;
+    bool autoBetEnabled = false;
 };
 
 // One paging state shared by every paged list.

@@ -104,7 +104,7 @@ int BettingBoard::drawsPriced() const {
     return m_advance ? int(m_advanceDraws.size()) : 1;
 }
 
-Points BettingBoard::total_bet() const {
+Points BettingBoard::totalBet() const {
     return stakes() * drawsPriced();
 }
 
@@ -131,7 +131,7 @@ QList<Points> BettingBoard::betList() const {
 
 bool BettingBoard::repeatAvailable() const {
     return m_previousTotal > Points() && m_previousTotal * drawsPriced() <= balance() &&
-           total_bet() <= Points();
+           totalBet() <= Points();
 }
 
 // --- The operator's commands.
@@ -249,7 +249,7 @@ void BettingBoard::removeGroup(int group) {
 void BettingBoard::doubleBoard() {
     if (m_rules->horseRace() && !m_double.isOn())
         return;
-    const Points total = total_bet();
+    const Points total = totalBet();
     if (total > Points() && balance() >= total) {
         // The balance is tested against the whole total, also when some stakes are over the
         // doubling limit and stay as they are.
@@ -272,7 +272,7 @@ void BettingBoard::doubleBoard() {
 void BettingBoard::clearBoard() {
     if (m_rules->reel())
         emit advancePageCloseRequested();
-    if (m_rules->horseRace() ? !m_clear.isOn() : total_bet() <= Points())
+    if (m_rules->horseRace() ? !m_clear.isOn() : totalBet() <= Points())
         return;
     play(m_rules->clear);
     clearStakes();
@@ -308,7 +308,7 @@ void BettingBoard::repeatBoard() {
 
 void BettingBoard::randomPick(int count) {
     // Cleared as Clear clears; only the horse race sounds it, and only when there was a stake.
-    if (m_rules->horseRace() && total_bet() > Points())
+    if (m_rules->horseRace() && totalBet() > Points())
         play(SoundRole::HorseClick);
     clearStakes();
     QList<int> candidates;
@@ -543,7 +543,7 @@ void BettingBoard::refuse(Refusal refusal) {
                     topUpGivesWay();
                 });
                 messages.banner.play(BannerState::TopUp);
-                m_stakesAtTopUp = total_bet();
+                m_stakesAtTopUp = totalBet();
             }
             break;
         case Rules::Game::HorseRace:
@@ -575,7 +575,7 @@ void BettingBoard::writePosition(int position) {
 
 void BettingBoard::writeTotals() {
     const GameProfile& profile = m_context.profile;
-    m_totalBetText.setText(profile.formatMoney(total_bet()));
+    m_totalBetText.setText(profile.formatMoney(totalBet()));
     m_balanceText.setText(profile.formatMoney(balance()));
 }
 
@@ -586,7 +586,7 @@ void BettingBoard::applyShowRules() {
             // Double and Bet with stakes on the board, Repeat on an empty board it can refill.
             if (!m_armed)
                 return;
-            const bool staked = total_bet() > Points();
+            const bool staked = totalBet() > Points();
             m_clear.shown.set(staked);
             m_double.shown.set(staked);
             m_bet.shown.set(staked);
@@ -608,7 +608,7 @@ void BettingBoard::refreshCommandStates() {
     if (!m_context.secondsRemaining ||
         m_context.secondsRemaining() <= RoundTimes::kReopenMinimumSeconds)
         return;
-    const Points total = total_bet();
+    const Points total = totalBet();
     m_double.setOn(total > Points() && total <= balance());
     m_clear.setOn(total > Points());
     m_bet.setOn(total > Points());
@@ -632,7 +632,7 @@ void BettingBoard::topUpGivesWay() {
 
 void BettingBoard::afterChange() {
     // The top-up request is answered once the board holds something else.
-    if (total_bet() != m_stakesAtTopUp)
+    if (totalBet() != m_stakesAtTopUp)
         topUpGivesWay();
     writeTotals();
     applyShowRules();

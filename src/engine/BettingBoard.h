@@ -72,16 +72,22 @@ public:
     const GameProfile& profile() const { return m_context.profile; }
     const QList<BetPosition>& positions() const { return m_positions; }
     Points coinValue() const { return m_coinValue; }
-    Points stakes() const;     // sum of the positions' values: one draw's worth
-    Points total_bet() const;  // what the board holds: stakes x draws still to buy
-    // What the board holds that no purchase request carries: total_bet less the draws sent.
+    Points stakes() const;    // sum of the positions' values: one draw's worth
+    Points totalBet() const;  // what the board holds: stakes x draws still to buy
+    // What the board holds that no purchase request carries: totalBet less the draws sent.
     Points unbought() const;
     Points balance() const;  // the money ledger's
     // The one-draw total Repeat puts back: the sum of the remembered stakes.
     Points previousTotal() const { return m_previousTotal; }
     Points winAmount() const { return m_winAmount; }
     bool brushMode() const { return m_brushMode; }
-    int advanceMode() const { return m_advance ? 2 : 1; }
+    // Normal: each stake buys the next draw. Advance (the reel's advance draws): each stake is
+    // priced for every draw selected. The server's `advanceVarbl` is 1 and 2.
+    enum class AdvanceMode { Normal = 1, Advance = 2 };
+    Q_ENUM(AdvanceMode)
+    AdvanceMode advanceMode() const {
+        return m_advance ? AdvanceMode::Advance : AdvanceMode::Normal;
+    }
     // The draws still to buy at advance pricing, in the order they were ticked; empty in normal
     // pricing.
     const QStringList& advanceDraws() const { return m_advanceDraws; }

@@ -391,11 +391,12 @@ void GameRound::autoPurchase() {
         return;
     const SettingsFlags& flags = m_context.settings;
     const bool wanted = m_profile.autoBuyCondition == GameProfile::AutoBuyCondition::PrintOff
-                            ? !flags.print_enabled
-                            : flags.autoBet_enabled;
+                            ? !flags.printEnabled
+                            : flags.autoBetEnabled;
     if (!wanted)
         return;
-    if (m_board->advanceMode() == 2 && !m_board->advanceDraws().isEmpty())
+    if (m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
+        !m_board->advanceDraws().isEmpty())
         startAdvancePurchase();
     else
         startOrdinaryPurchase();
@@ -476,7 +477,8 @@ void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& o
 void GameRound::buyTicket() {
     if (m_profile.screen == Game::HorseRaceGame && !m_board->betCommand().isOn())
         return;
-    if (m_profile.screen == Game::ReelGame && m_board->advanceMode() == 2 &&
+    if (m_profile.screen == Game::ReelGame &&
+        m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
         !m_board->advanceDraws().isEmpty()) {
         startAdvancePurchase();
         return;
@@ -485,7 +487,7 @@ void GameRound::buyTicket() {
 }
 
 void GameRound::startOrdinaryPurchase() {
-    const Points total = m_board->total_bet();
+    const Points total = m_board->totalBet();
     if (total < kMinimumTicketTotal) {
         say(Say::MinimumStake);
         if (m_profile.screen == Game::HorseRaceGame)
@@ -530,7 +532,8 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     // is written with them counted twice or not at all.
     purchase->onBoard =
         m_board->betList() == purchase->stakes &&
-        (!purchase->advance || (m_board->advanceMode() == 2 && !m_board->advanceDraws().isEmpty() &&
+        (!purchase->advance || (m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
+                                !m_board->advanceDraws().isEmpty() &&
                                 m_board->advanceDraws().first() == purchase->draws.first()));
     purchase->ticket = m_money.ticketSent(purchase->total);
     if (purchase->onBoard)
@@ -548,7 +551,7 @@ void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
     // chain are not bought yet.
     const Points balanceAfter = m_money.serverBalance();
     FormFields fields = FormFields::forGame(session, m_profile.gameId);
-    fields.add(QStringLiteral("print_stat"), m_context.settings.autoClaim_enabled ? 2 : 1)
+    fields.add(QStringLiteral("print_stat"), m_context.settings.autoClaimEnabled ? 2 : 1)
         .add(QStringLiteral("bet_values"), bets)
         .add(QStringLiteral("current_balance"), balanceAfter)
         .add(QStringLiteral("total_bet"), purchase->total)
@@ -609,7 +612,7 @@ void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> pur
         if (const std::optional<Points> credit = reply.points(QStringLiteral("credit")))
             m_money.takeCredit(*credit, purchase->ticket);
         m_money.ticketBought(purchase->ticket);
-        if (purchase->onBoard && m_board->advanceMode() == 2 &&
+        if (purchase->onBoard && m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
             !m_board->advanceDraws().isEmpty() &&
             m_board->advanceDraws().first() == purchase->draws.first())
             m_board->dropFirstAdvanceDraw();
@@ -722,11 +725,11 @@ void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> pur
 }
 
 void GameRound::printTicket(const Reply& reply) {
-    if (!m_context.settings.print_enabled)
+    if (!m_context.settings.printEnabled)
         return;
     const Session& session = m_context.session;
     const PrintOutcome outcome = m_context.printer.printPurchasedTicket(
-        m_profile, session.gameUser.value_or(QString()), session.game_count,
+        m_profile, session.gameUser.value_or(QString()), session.gameCount,
         reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
         reply.value(QStringLiteral("drawtime")), reply.value(QStringLiteral("bettime")),
         reply.value(QStringLiteral("totalbet")));
@@ -811,7 +814,7 @@ void GameRound::handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence
             return;
         case Reply::Status::True: {
             std::optional<DrawResult> result =
-                decodeDrawResult(*reply, m_profile, m_context.session.game_count);
+                decodeDrawResult(*reply, m_profile, m_context.session.gameCount);
             if (!result) {
                 qCWarning(lcEngine)
                     << "draw result of game" << m_profile.gameId << "cannot be decoded";
@@ -866,7 +869,7 @@ void GameRound::showResultDisplays() {
     m_nextDraw.setText(m_result.nextDraw);
     m_state.nextDrawTime = m_result.nextDraw;
     m_context.session.nextDrawTime = m_result.nextDraw;
-    m_context.session.game_count = m_result.gameNumber;
+    m_context.session.gameCount = m_result.gameNumber;
     emit gameNumberShown(m_result.gameNumber);
     m_state.lastResult = QString::number(m_result.winNumber);
 }
@@ -930,7 +933,7 @@ void GameRound::finishRace() {
     m_nextDraw.setText(m_result.nextDraw);
     m_state.nextDrawTime = m_result.nextDraw;
     m_context.session.nextDrawTime = m_result.nextDraw;
-    m_context.session.game_count = m_result.gameNumber;
+    m_context.session.gameCount = m_result.gameNumber;
     emit gameNumberShown(m_result.gameNumber);
     refillHistory();
     m_presenting = false;

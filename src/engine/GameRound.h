@@ -70,10 +70,10 @@ public:
     const GameProfile& profile() const { return m_profile; }
 
     // --- Flags of the round.
-    bool win_received() const { return m_winReceived; }
+    bool winReceived() const { return m_winReceived; }
     bool spinPending() const { return m_spinPending; }
     int resultTriesLeft() const { return m_resultTriesLeft; }
-    bool buy_send() const { return m_buySend; }
+    bool buySend() const { return m_buySend; }
     // The clock as the rules read it.
     int timeRemaining() const;
     int timeLeft() const;

@@ -86,38 +86,38 @@ void GameSettings::setMuted(bool muted) {
 }
 
 void GameSettings::pressPrint(const Toggle& pressed) {
-    m_flags.print_enabled = !pressed.isOn();
+    m_flags.printEnabled = !pressed.isOn();
     showFlags();
     emit changed();
 }
 
 void GameSettings::pressAutoClaim(const Toggle& pressed) {
-    m_flags.autoClaim_enabled = !pressed.isOn();
+    m_flags.autoClaimEnabled = !pressed.isOn();
     showFlags();
     if (m_profile.screen == Screen::WheelGame)
-        m_messages.banner.play(m_flags.autoClaim_enabled ? BannerState::AutoclaimOn
-                                                         : BannerState::AutoclaimOff);
+        m_messages.banner.play(m_flags.autoClaimEnabled ? BannerState::AutoclaimOn
+                                                        : BannerState::AutoclaimOff);
     emit changed();
 }
 
 void GameSettings::pressAutoBet() {
-    m_flags.autoBet_enabled = !m_pageAutoBet.isOn();
+    m_flags.autoBetEnabled = !m_pageAutoBet.isOn();
     showFlags();
-    emit autoBetChanged(m_flags.autoBet_enabled);
+    emit autoBetChanged(m_flags.autoBetEnabled);
     emit changed();
 }
 
 void GameSettings::pressPrintOnCancel(const Toggle& pressed) {
     // Where a settings page has the toggle, it decides for both copies.
     const Toggle& decider = hasSettingsPage() ? m_pagePrintOnCancel : pressed;
-    m_flags.print_canceled = !decider.isOn();
+    m_flags.printCanceled = !decider.isOn();
     showFlags();
     emit changed();
 }
 
 void GameSettings::pressPrintOnClaim(const Toggle& pressed) {
     const Toggle& decider = hasSettingsPage() ? m_pagePrintOnClaim : pressed;
-    m_flags.print_claimed = !decider.isOn();
+    m_flags.printClaimed = !decider.isOn();
     showFlags();
     emit changed();
 }
@@ -126,22 +126,22 @@ void GameSettings::showFlags() {
     const bool soundOn = !m_flags.muteSound;
     const bool muteButton = m_profile.screen != Screen::HorseRaceGame;
     m_soundButton.setOn(muteButton ? !soundOn : soundOn);
-    m_printButton.setOn(m_flags.print_enabled);
-    m_autoClaimButton.setOn(m_flags.autoClaim_enabled);
+    m_printButton.setOn(m_flags.printEnabled);
+    m_autoClaimButton.setOn(m_flags.autoClaimEnabled);
 
     m_pageSound.setOn(hasSettingsPage() && soundOn);
-    m_pagePrint.setOn(hasSettingsPage() && m_flags.print_enabled);
-    m_pageAutoClaim.setOn(hasSettingsPage() && m_flags.autoClaim_enabled);
-    m_pageAutoBet.setOn(hasSettingsPage() && m_flags.autoBet_enabled);
-    m_pagePrintOnCancel.setOn(hasSettingsPage() && m_flags.print_canceled);
-    m_pagePrintOnClaim.setOn(hasSettingsPage() && m_flags.print_claimed);
+    m_pagePrint.setOn(hasSettingsPage() && m_flags.printEnabled);
+    m_pageAutoClaim.setOn(hasSettingsPage() && m_flags.autoClaimEnabled);
+    m_pageAutoBet.setOn(hasSettingsPage() && m_flags.autoBetEnabled);
+    m_pagePrintOnCancel.setOn(hasSettingsPage() && m_flags.printCanceled);
+    m_pagePrintOnClaim.setOn(hasSettingsPage() && m_flags.printClaimed);
 
-    m_historyPrintOnCancel.setOn(hasHistoryToggles() && m_flags.print_canceled);
-    m_historyPrintOnClaim.setOn(hasHistoryToggles() && m_flags.print_claimed);
+    m_historyPrintOnCancel.setOn(hasHistoryToggles() && m_flags.printCanceled);
+    m_historyPrintOnClaim.setOn(hasHistoryToggles() && m_flags.printClaimed);
 
     // Automatic betting hides the Bet button in the games that have it.
     if (m_bet && hasSettingsPage())
-        m_bet->set(!m_flags.autoBet_enabled);
+        m_bet->set(!m_flags.autoBetEnabled);
 }
 
 }  // namespace velmora

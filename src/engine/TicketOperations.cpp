@@ -245,14 +245,14 @@ void TicketOperations::reprinted(const Reply& reply) {
     const bool always = m_profile.screen == Screen::HorseRaceGame;
     if (always)
         m_historyMessage.setText(kReprinted, MessageTone::Positive);
-    if (!always && !m_context.settings.print_enabled)
+    if (!always && !m_context.settings.printEnabled)
         return;
     const Session& session = m_context.session;
     const auto field = [&reply](const char* wheelKey, const char* otherKey, bool isWheel) {
         return reply.value(QString::fromLatin1(isWheel ? wheelKey : otherKey));
     };
     const PrintOutcome outcome = m_context.printer.printPurchasedTicket(
-        m_profile, session.gameUser.value_or(QString()), session.game_count,
+        m_profile, session.gameUser.value_or(QString()), session.gameCount,
         reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
         field("draw_time", "drawtime", wheel), field("bet_time", "bettime", wheel),
         field("total_bet", "totalbet", wheel));
@@ -291,7 +291,7 @@ void TicketOperations::claimed(const Reply& reply, MoneyLedger::Sequence sent) {
                                                     : QStringLiteral("credit"),
                sent);
     refetchHistory();
-    if (!m_context.settings.print_claimed)
+    if (!m_context.settings.printClaimed)
         return;
     const auto field = [&reply, wheel](const char* wheelKey, const char* otherKey) {
         return reply.value(QString::fromLatin1(wheel ? wheelKey : otherKey));
@@ -351,7 +351,7 @@ void TicketOperations::cancelled(const Reply& reply, MoneyLedger::Sequence sent)
                 reply.textList(QStringLiteral("horserace_bets")))
             m_context.state.setHorseBets(*bets);
     }
-    if (!m_context.settings.print_canceled)
+    if (!m_context.settings.printCanceled)
         return;
     const PrintOutcome outcome = m_context.printer.printCancelTicket(
         m_profile, m_context.session.gameUser.value_or(QString()),

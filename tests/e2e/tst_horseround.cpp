@@ -76,9 +76,9 @@ void TestHorseRound::betRaceResultBoardAndTheNextRound() {
     // Ten on every horse through Red and Black: whichever horse is drawn, the ticket wins.
     board.group(0).press();
     board.group(1).press();
-    QCOMPARE(round.board().total_bet(), Points::whole(120));
+    QCOMPARE(round.board().totalBet(), Points::whole(120));
     board.betCommand().press();
-    QVERIFY(QTest::qWaitFor([&] { return !round.buy_send(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !round.buySend(); }, 10000));
     QVERIFY2(round.messages().box.text().startsWith(QStringLiteral("Bet Accepted with id: ")),
              qPrintable(round.messages().box.text()));
     for (int horse = 0; horse < kHorseCount; ++horse)

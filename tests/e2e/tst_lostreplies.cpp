@@ -170,7 +170,7 @@ private slots:
         board.chip(int(GameProfile::wheel().chipValues.indexOf(10))).press();
         board.position(3).press();
         board.betCommand().press();
-        QVERIFY(round.buy_send());
+        QVERIFY(round.buySend());
 
         // A purchase that failed closes the game screen.
         QVERIFY(QTest::qWaitFor([&] { return t.shell.currentScreen() == Screen::Lobby; }, kWaitMs));

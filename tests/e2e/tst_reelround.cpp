@@ -90,14 +90,14 @@ void TestReelRound::advanceDrawsThenARoundWithItsReel() {
     for (int row = 1; row <= 3; ++row)
         advance.pressRow(row);
     advance.advancePricing().press();
-    QCOMPARE(board.advanceMode(), 2);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Advance);
     QCOMPARE(board.totalBetText().text(), QStringLiteral("30"));
     QCOMPARE(board.balanceText().text(), QStringLiteral("4970"));
 
     board.betCommand().press();
-    QVERIFY(QTest::qWaitFor([&] { return sentJobs(t.fakes.printer) == 3 && !round.buy_send(); },
-                            15000));
-    QCOMPARE(board.advanceMode(), 1);
+    QVERIFY(
+        QTest::qWaitFor([&] { return sentJobs(t.fakes.printer) == 3 && !round.buySend(); }, 15000));
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
     QVERIFY(advance.selection().isEmpty());
     QCOMPARE(round.balance(), Points::whole(4970));
     QVERIFY2(round.messages().infoLine.text().startsWith(
@@ -132,13 +132,13 @@ void TestReelRound::advanceDrawsThenARoundWithItsReel() {
     board.group(1).press();
     QCOMPARE(board.totalBetText().text(), QStringLiteral("120"));
     board.betCommand().press();
-    QVERIFY(QTest::qWaitFor([&] { return sentJobs(t.fakes.printer) == 4 && !round.buy_send(); },
-                            10000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return sentJobs(t.fakes.printer) == 4 && !round.buySend(); }, 10000));
     QCOMPARE(round.balance(), Points::whole(4850));
 
     // The result before the round's end, then the reel: a second with its badges mixed, two more
     // to the stop on the drawn picture.
-    QVERIFY(QTest::qWaitFor([&] { return round.win_received(); }, (kSecondsToDraw + 5) * 1000));
+    QVERIFY(QTest::qWaitFor([&] { return round.winReceived(); }, (kSecondsToDraw + 5) * 1000));
     const int drawn = round.result().winNumber;
     const Points won = round.result().winAmount;
     QVERIFY(drawn >= 0 && drawn < 12);
@@ -164,7 +164,7 @@ void TestReelRound::advanceDrawsThenARoundWithItsReel() {
     QCOMPARE(round.messages().infoLine.text(), QStringLiteral("place your Chips."));
     // The next round takes chips again, at normal pricing.
     board.position(0).press();
-    QCOMPARE(round.board().total_bet(), Points::whole(10));
+    QCOMPARE(round.board().totalBet(), Points::whole(10));
     qInfo("advance purchase and whole round in %lld ms; advance draws %s", sinceStart.elapsed(),
           qPrintable(chosen.join(QStringLiteral(", "))));
 }

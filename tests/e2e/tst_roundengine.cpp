@@ -110,7 +110,7 @@ public:
             case Step::Buy:
                 if (!stillOnTheGame())
                     return;
-                if (!round().buy_send())
+                if (!round().buySend())
                     purchaseAnswered();
                 return;
             case Step::Result:
@@ -181,14 +181,14 @@ private:
         board().chip(int(m_profile.chipValues.indexOf(50))).press();
         board().position(3).press();
         stakes = board().betList();
-        total = board().total_bet();
+        total = board().totalBet();
         if (board().balance() != Points::whole(kOpeningCredit) - total) {
             fail(QStringLiteral("the chips were not taken off the balance: ") +
                  board().balance().toShortest());
             return;
         }
         board().betCommand().press();
-        if (!round().buy_send()) {
+        if (!round().buySend()) {
             fail(QStringLiteral("Bet sent nothing"));
             return;
         }
@@ -217,7 +217,7 @@ private:
         secondsAtReopening = round().timeRemaining();
         balanceAtReopening = round().balance();
         balanceTextAtReopening = screen.roundStatus().balance().text();
-        boardTotalAtReopening = board().total_bet();
+        boardTotalAtReopening = board().totalBet();
         gameNumberAfterDraw = screen.gameNumber().text();
         const QList<HistoryRow>& history = screen.roundStatus().history();
         newestHistoryEntry = history.isEmpty() ? QString() : history.first().number;

@@ -119,7 +119,7 @@ void TestSalesDay::reportsAgreeWithTheServersBooks() {
     const auto buy = [&](const std::function<void()>& stake) {
         stake();
         board.betCommand().press();
-        if (!QTest::qWaitFor([&] { return !round.buy_send(); }, 10000))
+        if (!QTest::qWaitFor([&] { return !round.buySend(); }, 10000))
             return QString();
         if (round.messages().banner.state() != BannerState::BetAccepted)
             return QString();
@@ -139,7 +139,7 @@ void TestSalesDay::reportsAgreeWithTheServersBooks() {
     QVERIFY(QTest::qWaitFor([&] { return !operations.isBusy(); }, 10000));
 
     // The draw, then the sure win paid from the claim box's path.
-    QVERIFY(QTest::qWaitFor([&] { return round.win_received(); }, (kSecondsToDraw + 5) * 1000));
+    QVERIFY(QTest::qWaitFor([&] { return round.winReceived(); }, (kSecondsToDraw + 5) * 1000));
     QVERIFY(QTest::qWaitFor([&] { return round.isBettingOpen() && round.timeRemaining() > 60; },
                             30000));
     QVERIFY(operations.claimTicket(everyNumber));

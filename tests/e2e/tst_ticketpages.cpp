@@ -85,18 +85,18 @@ void TestTicketPages::winningTicketClaimedFromTheUnclaimedList() {
 
     // Auto-claim off, so the win waits to be paid; ten on every number, so the ticket wins.
     round.settings().autoClaimButton().press();
-    QVERIFY(!shell.settings().autoClaim_enabled);
+    QVERIFY(!shell.settings().autoClaimEnabled);
     board.group(0).press();
     board.group(1).press();
     board.betCommand().press();
-    QVERIFY(QTest::qWaitFor([&] { return !round.buy_send(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !round.buySend(); }, 10000));
     QCOMPARE(round.messages().banner.state(), BannerState::BetAccepted);
     const QString ticketId = round.messages().banner.line().section(u' ', -1);
     QVERIFY(!ticketId.isEmpty());
     const int printedBefore = t.fakes.printer.sentJobs();
 
     // After the draw the next round opens its board again.
-    QVERIFY(QTest::qWaitFor([&] { return round.win_received(); }, (kSecondsToDraw + 5) * 1000));
+    QVERIFY(QTest::qWaitFor([&] { return round.winReceived(); }, (kSecondsToDraw + 5) * 1000));
     QVERIFY(QTest::qWaitFor([&] { return round.isBettingOpen() && round.timeRemaining() > 60; },
                             30000));
     const Points credit = round.credit();

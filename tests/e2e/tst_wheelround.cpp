@@ -94,24 +94,24 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
     QCOMPARE(board.coinValue(), Points::whole(10));
     board.group(0).press();
     board.group(1).press();
-    QCOMPARE(round.board().total_bet(), Points::whole(100));
+    QCOMPARE(round.board().totalBet(), Points::whole(100));
     QCOMPARE(round.balance(), Points::whole(4900));
 
     board.betCommand().press();
-    QVERIFY(round.buy_send());
-    QVERIFY(QTest::qWaitFor([&] { return !round.buy_send(); }, 10000));
+    QVERIFY(round.buySend());
+    QVERIFY(QTest::qWaitFor([&] { return !round.buySend(); }, 10000));
     QCOMPARE(round.messages().banner.state(), BannerState::BetAccepted);
     const QString ticketId = round.messages().banner.line().section(u' ', -1);
     QVERIFY2(!ticketId.isEmpty() && ticketId.at(0).isDigit(),
              qPrintable(round.messages().banner.line()));
-    QCOMPARE(round.board().total_bet(), Points());
+    QCOMPARE(round.board().totalBet(), Points());
     QCOMPARE(round.balance(), Points::whole(4900));  // the server's credit after the stakes
     QCOMPARE(t.fakes.printer.sentJobs(), 1);
     QVERIFY2(printedLines(t.fakes.printer).join(u'\n').contains(ticketId),
              "the printed ticket does not carry its id");
 
     // 5 s before the draw the result is fetched; at 0 the wheel turns.
-    QVERIFY(QTest::qWaitFor([&] { return round.win_received(); }, (kSecondsToDraw + 5) * 1000));
+    QVERIFY(QTest::qWaitFor([&] { return round.winReceived(); }, (kSecondsToDraw + 5) * 1000));
     QVERIFY(wheelGame.spin().isSpinning() || round.timeRemaining() > 0);
     const int drawn = round.result().winNumber;
     QVERIFY(drawn >= 0 && drawn <= 9);
@@ -145,7 +145,7 @@ void TestWheelRound::betDrawSpinWinAndTheNextRound() {
 
     // The next round takes chips again.
     board.group(0).press();
-    QCOMPARE(round.board().total_bet(), Points::whole(50));
+    QCOMPARE(round.board().totalBet(), Points::whole(50));
     qInfo("whole round in %lld ms", sinceStart.elapsed());
 }
 

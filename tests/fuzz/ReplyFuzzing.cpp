@@ -67,7 +67,7 @@ void reachGameWithForty(ShellFixture& f, Screen game, int gametime) {
     board.selectChip(Points::whole(10));
     for (int position = 0; position < 4; ++position)
         board.placeChip(position);
-    require(board.total_bet() == Points::whole(40), "the fixture could not place 40 points");
+    require(board.totalBet() == Points::whole(40), "the fixture could not place 40 points");
 }
 
 void replyToLast(ShellFixture& f, const QString& path, const QString& body) {
@@ -85,7 +85,7 @@ bool isAccepted(const QString& body) {
 // Nothing lost: a sold, claimed or cancelled ticket whose print is on comes out of the printer,
 // or the printer's notice says it did not.
 void requirePrintedOrNoticed(ShellFixture& f, Screen game, int jobsBefore) {
-    if (f.shell->currentScreen() != game || !f.shell->settings().print_enabled)
+    if (f.shell->currentScreen() != game || !f.shell->settings().printEnabled)
         return;
     require(f.fakes.printer.startAttempts > jobsBefore ||
                 !f.round(game).printerNotice().text().isEmpty(),
@@ -151,12 +151,12 @@ void checkGameScreen(ShellFixture& f, Screen game) {
     BettingBoard& board = round.board();
     for (const BetPosition& position : board.positions())
         require(position.value >= Points(), "a stake on the board is below 0");
-    require(board.total_bet() >= Points(), "the board holds less than nothing");
+    require(board.totalBet() >= Points(), "the board holds less than nothing");
     // The balance is the server's credit less the tickets it does not count yet and what the
     // board holds unbought, never counted twice.
     require(round.balance() == round.money().serverBalance() - board.unbought(),
             "the balance is not the credit less the tickets and the board");
-    require(board.unbought() >= Points() && board.unbought() <= board.total_bet(),
+    require(board.unbought() >= Points() && board.unbought() <= board.totalBet(),
             "the board's unbought stakes are not a share of what it holds");
     require(f.shell->session().balancePoints == round.balance(),
             "the session's balance is not the round's");
@@ -260,8 +260,8 @@ void runGameReply(ShellFixture& f, Target target, int gameIndex, const QString& 
                 // Bought automatically as betting closes; the reply comes 4 s before the draw,
                 // when the result is being fetched.
                 reachLobby(f);
-                f.shell->settings().print_enabled = false;
-                f.shell->settings().autoBet_enabled = true;
+                f.shell->settings().printEnabled = false;
+                f.shell->settings().autoBetEnabled = true;
                 f.lobby().gameIcon(game).press();
                 f.fakes.transport.reply(-1, startReply(game, profile.roundSeconds - 30));
                 require(f.shell->currentScreen() == game, "the fixture did not reach the game");

@@ -104,7 +104,7 @@ void TestHorseRaceScreen::infoAndSettingsFollowBetting() {
     clickOn(f.stage, f.view->settingsButton());
     QVERIFY(f.view->settingsPage()->isVisible());
     clickOn(f.stage, f.view->settingsPage()->autoBetToggle());
-    QVERIFY(f.shell->settings().autoBet_enabled);
+    QVERIFY(f.shell->settings().autoBetEnabled);
     QVERIFY(!f.item(QStringLiteral("BET"))->isVisible());
     clickOn(f.stage, f.view->settingsPage()->autoBetToggle());
     QVERIFY(f.item(QStringLiteral("BET"))->isVisible());

@@ -342,13 +342,13 @@ void TestPlainBoard::togglesReachTheSettings() {
     QVERIFY(view->printToggle()->isOn());
     QVERIFY(!view->soundToggle()->isOn());  // the reel's is a mute button: off while sound plays
     f.click(view->printToggle());
-    QVERIFY(!f.shell->settings().print_enabled);
+    QVERIFY(!f.shell->settings().printEnabled);
     QVERIFY(!view->printToggle()->isOn());
     f.click(view->soundToggle());
     QVERIFY(f.shell->settings().muteSound);
     QVERIFY(view->soundToggle()->isOn());
     f.click(view->autoClaimToggle());
-    QVERIFY(!f.shell->settings().autoClaim_enabled);
+    QVERIFY(!f.shell->settings().autoClaimEnabled);
 }
 
 void TestPlainBoard::claimBoxClaimsTheTypedTicket() {

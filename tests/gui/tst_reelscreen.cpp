@@ -123,7 +123,7 @@ void TestReelScreen::advanceDrawsThroughThePage() {
 
     clickOn(f.stage(), page->advanceButton());
     QVERIFY(!page->isVisible());
-    QCOMPARE(f.reelBoard().advanceMode(), 2);
+    QCOMPARE(f.reelBoard().advanceMode(), BettingBoard::AdvanceMode::Advance);
     QCOMPARE(f.item<LabelItem>(QStringLiteral("totalBet"))->text(), QStringLiteral("20"));
     f.click(QStringLiteral("BET"));
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("advanceVarbl")), QStringLiteral("2"));

@@ -326,7 +326,6 @@ void TestScreens::gameShellSwitchIconsFollowBetting() {
     QVERIFY(f.window->currentView() != view);
 }
 
-
 void TestScreens::gameCentreShowsTheRound_data() {
     QTest::addColumn<int>("game");
     QTest::addColumn<QString>("clock");
@@ -402,7 +401,7 @@ void TestScreens::closeButtonEndsTheProgram() {
 void TestScreens::lostOutcomeNoticeOnEveryScreen() {
     TerminalFixture f;
     f.toLobby();
-    f.shell->settings().print_enabled = false;
+    f.shell->settings().printEnabled = false;
     OutcomeNotice& notice = f.shell->outcomeNotice();
     auto* lobby = qobject_cast<LobbyView*>(f.window->currentView());
     QVERIFY(lobby && lobby->outcomeNotice());

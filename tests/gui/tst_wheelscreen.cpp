@@ -120,7 +120,7 @@ void TestWheelScreen::oddThenBetSendsTheBoard() {
     const int before = f.countOf(QStringLiteral("/game/playbet"));
     clickOn(f.stage, bet);
     QCOMPARE(f.countOf(QStringLiteral("/game/playbet")), before + 1);
-    QVERIFY(f.round(Screen::WheelGame).buy_send());
+    QVERIFY(f.round(Screen::WheelGame).buySend());
     QVERIFY(!f.wheelBoard().areControlsArmed());
 }
 

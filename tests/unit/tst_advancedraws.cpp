@@ -165,7 +165,7 @@ void TestAdvanceDraws::switchToAdvanceAndBack() {
     QCOMPARE(f.page().count().text(), QStringLiteral("3"));
     f.page().advancePricing().press();
     QVERIFY(!f.page().page().isShown());
-    QCOMPARE(board.advanceMode(), 2);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Advance);
     QCOMPARE(board.totalBetText().text(), QStringLiteral("90"));
     QCOMPARE(board.balanceText().text(), QStringLiteral("910"));
     QCOMPARE(board.totalWinText().text(), QStringLiteral("0"));
@@ -180,7 +180,7 @@ void TestAdvanceDraws::switchToAdvanceAndBack() {
 
     f.page().currentPricing().press();
     QVERIFY(!f.page().page().isShown());
-    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
     QVERIFY(f.page().selection().isEmpty());
     QCOMPARE(f.page().count().text(), QStringLiteral("0"));
     QCOMPARE(board.totalBetText().text(), QStringLiteral("40"));
@@ -194,7 +194,7 @@ void TestAdvanceDraws::advanceWithNothingTickedOnlyHides() {
     f.openList(drawTexts(3));
     f.page().advancePricing().press();
     QVERIFY(!f.page().page().isShown());
-    QCOMPARE(f.reelBoard().advanceMode(), 1);
+    QCOMPARE(f.reelBoard().advanceMode(), BettingBoard::AdvanceMode::Normal);
     QCOMPARE(f.reelBoard().totalBetText().text(), QStringLiteral("10"));
 }
 
@@ -246,7 +246,7 @@ void TestAdvanceDraws::tickingAtAdvancePricingReprices() {
     QCOMPARE(board.totalBetText().text(), QStringLiteral("150"));
     for (int row : {0, 1, 5})
         f.page().pressRow(row);
-    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
     QCOMPARE(board.totalBetText().text(), QStringLiteral("50"));
 }
 
@@ -283,7 +283,7 @@ void TestAdvanceDraws::chainBuysEachDrawInTurnAndPrintsEach() {
     QCOMPARE(f.countOf(kPlayBet), 3);
     QCOMPARE(f.round(kReel).messages().infoLine.text(),
              QStringLiteral("Your Bet has been Accepted with id : ADV-2"));
-    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
     QVERIFY(f.page().selection().isEmpty());
     QCOMPARE(board.totalBetText().text(), QStringLiteral("0"));
     QCOMPARE(board.balanceText().text(), QStringLiteral("850"));
@@ -340,7 +340,7 @@ void TestAdvanceDraws::repeatAfterAnAdvancePurchaseChargesWhatItRestores() {
     // Repeat puts back one draw's stakes at normal pricing and charges exactly those.
     board.repeatCommand().press();
     QCOMPARE(board.positions().at(3).value, Points::whole(50));
-    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
     QCOMPARE(board.totalBetText().text(), QStringLiteral("50"));
     QCOMPARE(board.balanceText().text(), QStringLiteral("800"));
     board.betCommand().press();

@@ -153,7 +153,7 @@ void TestBettingBoard::startsEmptyWithDefaultChip() {
     QCOMPARE(rig.board->totalWinText().text(), zero);
     QCOMPARE(rig.board->balanceText().text(), profile.formatMoney(pts(1000)));
     QCOMPARE(rig.board->previousTotal(), Points());
-    QCOMPARE(rig.board->advanceMode(), 1);
+    QCOMPARE(rig.board->advanceMode(), BettingBoard::AdvanceMode::Normal);
     QCOMPARE(rig.board->positions().first().maxvalue, profile.positionLimit);
 }
 
@@ -243,7 +243,7 @@ void TestBettingBoard::thousandChipsPlacedAndRemovedExact() {
 
     for (int i = 0; i < 1000; ++i)
         rig.board->placeChip(i % count);
-    QCOMPARE(rig.board->total_bet(), pts(1000LL * chip));
+    QCOMPARE(rig.board->totalBet(), pts(1000LL * chip));
     QCOMPARE(rig.board->balance(), Points::fromHundredths(10));
     QVERIFY(rig.messages.box.text().isEmpty());
     QVERIFY(rig.messages.infoLine.text().isEmpty());
@@ -251,11 +251,11 @@ void TestBettingBoard::thousandChipsPlacedAndRemovedExact() {
 
     // One more chip than the credit holds is refused.
     rig.board->placeChip(0);
-    QCOMPARE(rig.board->total_bet(), pts(1000LL * chip));
+    QCOMPARE(rig.board->totalBet(), pts(1000LL * chip));
 
     for (int i = 999; i >= 0; --i)
         rig.board->removeChip(i % count);
-    QCOMPARE(rig.board->total_bet(), Points());
+    QCOMPARE(rig.board->totalBet(), Points());
     QCOMPARE(rig.board->balance(), rig.credit());
     QCOMPARE(rig.board->balanceText().text(), profileOf(game).formatMoney(rig.credit()));
     for (const BetPosition& position : rig.board->positions())
@@ -291,13 +291,13 @@ void TestBettingBoard::doubleSkipsStakesOverLimit() {
     Rig rig(game, 2 * (big + 100));
     rig.stake(0, big);
     rig.stake(1, 100);
-    QCOMPARE(rig.board->balance(), rig.board->total_bet());
+    QCOMPARE(rig.board->balance(), rig.board->totalBet());
 
     rig.board->doubleCommand().press();
 
     QCOMPARE(rig.board->positions().at(0).value, pts(big));
     QCOMPARE(rig.board->positions().at(1).value, pts(200));
-    QCOMPARE(rig.board->total_bet(), pts(big + 200));
+    QCOMPARE(rig.board->totalBet(), pts(big + 200));
     QCOMPARE(rig.board->balance(), pts(big));
 }
 
@@ -373,7 +373,7 @@ void TestBettingBoard::repeatRestoresTwelveReelPositions() {
         QCOMPARE(rig.board->positions().at(i).value, pts(i + 1));
         sum += rig.board->positions().at(i).value;
     }
-    QCOMPARE(rig.board->total_bet(), sum);
+    QCOMPARE(rig.board->totalBet(), sum);
     QCOMPARE(sum, pts(78));
     QCOMPARE(rig.board->balance(), pts(922));
     QCOMPARE(rig.board->totalBetText().text(), QStringLiteral("78"));
@@ -387,13 +387,13 @@ void TestBettingBoard::repeatNeedsEmptyBoardAndCover() {
 
     rig.setCredit(pts(99));  // the remembered board no longer fits
     rig.board->repeatBoard();
-    QCOMPARE(rig.board->total_bet(), Points());
+    QCOMPARE(rig.board->totalBet(), Points());
 
     rig.setCredit(pts(100));  // exactly covered
     rig.board->repeatBoard();
-    QCOMPARE(rig.board->total_bet(), pts(100));
+    QCOMPARE(rig.board->totalBet(), pts(100));
     rig.board->repeatBoard();  // not on a board that holds stakes
-    QCOMPARE(rig.board->total_bet(), pts(100));
+    QCOMPARE(rig.board->totalBet(), pts(100));
 }
 
 void TestBettingBoard::randomPickDistinctAfterClearing() {
@@ -419,7 +419,7 @@ void TestBettingBoard::randomPickDistinctAfterClearing() {
     for (const BetPosition& position : rig.board->positions())
         count += position.value > Points() ? 1 : 0;
     QCOMPARE(count, 8);
-    QCOMPARE(rig.board->total_bet(), pts(80));
+    QCOMPARE(rig.board->totalBet(), pts(80));
 }
 
 void TestBettingBoard::horseRandomTenWithBalanceForThree() {
@@ -489,7 +489,7 @@ void TestBettingBoard::reelClearBackToDefaultChipAndNormalPricing() {
     rig.board->selectChip(pts(50));
     rig.board->placeChip(4);
     QVERIFY(rig.board->setAdvancePricing({QStringLiteral("a"), QStringLiteral("b")}));
-    QCOMPARE(rig.board->total_bet(), pts(100));
+    QCOMPARE(rig.board->totalBet(), pts(100));
 
     rig.board->clearCommand().press();
     QCOMPARE(pageClosed.count(), 2);
@@ -497,7 +497,7 @@ void TestBettingBoard::reelClearBackToDefaultChipAndNormalPricing() {
     QCOMPARE(rig.board->coinValue(), pts(10));
     QVERIFY(rig.board->chip(int(profileOf(Reel).chipValues.indexOf(10))).isOn());
     QVERIFY(!rig.board->chip(int(profileOf(Reel).chipValues.indexOf(50))).isOn());
-    QCOMPARE(rig.board->advanceMode(), 1);
+    QCOMPARE(rig.board->advanceMode(), BettingBoard::AdvanceMode::Normal);
     QVERIFY(rig.board->advanceDraws().isEmpty());
     QCOMPARE(rig.board->balance(), pts(1000));
     QCOMPARE(rig.board->totalBetText().text(), QStringLiteral("0"));
@@ -564,14 +564,14 @@ void TestBettingBoard::horseCommandStates() {
     QVERIFY(rig.board->repeatCommand().shown.isShown());
 
     // An inactive command does nothing.
-    const Points total = rig.board->total_bet();
+    const Points total = rig.board->totalBet();
     if (!repeatOn) {
         rig.board->repeatCommand().press();
-        QCOMPARE(rig.board->total_bet(), total);
+        QCOMPARE(rig.board->totalBet(), total);
     }
     if (!clearOn) {
         rig.board->clearCommand().press();
-        QCOMPARE(rig.board->total_bet(), total);
+        QCOMPARE(rig.board->totalBet(), total);
     }
 }
 
@@ -581,7 +581,7 @@ void TestBettingBoard::horseCommandsLeftAsTheyAreCloseToTheEnd() {
     QVERIFY(rig.board->doubleCommand().isOn());
     rig.seconds = 11;
     rig.board->clearCommand().press();  // cleared, yet the states stay
-    QCOMPARE(rig.board->total_bet(), Points());
+    QCOMPARE(rig.board->totalBet(), Points());
     QVERIFY(rig.board->doubleCommand().isOn());
     QVERIFY(rig.board->clearCommand().isOn());
 
@@ -681,7 +681,7 @@ void TestBettingBoard::disarmingPerGame() {
     QVERIFY(!rig.board->betCommand().isArmed());
     QVERIFY(!rig.board->brush().isArmed());
     rig.board->position(0).press();
-    QCOMPARE(rig.board->total_bet(), Points());
+    QCOMPARE(rig.board->totalBet(), Points());
 
     rig.board->armControls();
     QCOMPARE(rig.board->brush().isArmed(), profileOf(game).hasBrush);
@@ -702,9 +702,9 @@ void TestBettingBoard::resetBoardKeepsWinOnRequest() {
     rig.board->resetBoard(true);
     QCOMPARE(rig.board->totalWinText().text(), QStringLiteral("55"));
     QCOMPARE(rig.board->winAmount(), Points());
-    QCOMPARE(rig.board->total_bet(), Points());
+    QCOMPARE(rig.board->totalBet(), Points());
     QCOMPARE(rig.board->totalBetText().text(), QStringLiteral("0"));
-    QCOMPARE(rig.board->advanceMode(), 1);
+    QCOMPARE(rig.board->advanceMode(), BettingBoard::AdvanceMode::Normal);
     // What a reset leaves alone.
     QCOMPARE(rig.board->coinValue(), pts(5));
     QCOMPARE(rig.board->previousTotal(), pts(5));
@@ -744,7 +744,7 @@ void TestBettingBoard::entryForgetsTheLastVisit() {
     QVERIFY(!board.brush().isOn());
     QCOMPARE(board.previousTotal(), Points());
     QCOMPARE(board.stakes(), Points());
-    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
     QCOMPARE(board.balance(), rig.credit());
     QCOMPARE(board.totalWinText().text(), board.profile().formatMoney(Points()));
     board.repeatBoard();
@@ -802,9 +802,9 @@ void TestBettingBoard::advancePricing() {
 
     const QStringList draws{QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")};
     QVERIFY(board.setAdvancePricing(draws));
-    QCOMPARE(board.advanceMode(), 2);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Advance);
     QCOMPARE(board.advanceDraws(), draws);
-    QCOMPARE(board.total_bet(), pts(90));
+    QCOMPARE(board.totalBet(), pts(90));
     QCOMPARE(board.balance(), pts(910));
     QCOMPARE(board.totalBetText().text(), QStringLiteral("90"));
     QCOMPARE(board.balanceText().text(), QStringLiteral("910"));
@@ -831,14 +831,14 @@ void TestBettingBoard::advancePricing() {
     // Current after the credit changed: the stakes once, off the new credit.
     rig.setCredit(pts(1200));
     board.setNormalPricing();
-    QCOMPARE(board.advanceMode(), 1);
-    QCOMPARE(board.total_bet(), pts(30));
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
+    QCOMPARE(board.totalBet(), pts(30));
     QCOMPARE(board.balance(), pts(1170));
     QCOMPARE(board.balanceText().text(), QStringLiteral("1170"));
 
     // Nothing ticked: nothing to price.
     QVERIFY(!board.setAdvancePricing({}));
-    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
 
     // Advance pricing knows no position limit.
     rig.setCredit(pts(100000));
@@ -857,8 +857,8 @@ void TestBettingBoard::advanceSwitchRefusedWhenCreditShort() {
     rig.setCredit(pts(89));
     QVERIFY(!rig.board->setAdvancePricing(
         {QStringLiteral("d1"), QStringLiteral("d2"), QStringLiteral("d3")}));
-    QCOMPARE(rig.board->advanceMode(), 1);
-    QCOMPARE(rig.board->total_bet(), pts(30));
+    QCOMPARE(rig.board->advanceMode(), BettingBoard::AdvanceMode::Normal);
+    QCOMPARE(rig.board->totalBet(), pts(30));
     QCOMPARE(rig.messages.infoLine.text(), QStringLiteral("Insufficient Balance"));
 
     rig.messages.infoLine.clear();
@@ -878,12 +878,12 @@ void TestBettingBoard::advanceDoubleChargedAndRefundedPerDraw() {
     rig.board->doubleCommand().press();
     QCOMPARE(rig.board->positions().at(0).value, pts(20));
     QCOMPARE(rig.board->positions().at(1).value, pts(40));
-    QCOMPARE(rig.board->total_bet(), pts(180));
+    QCOMPARE(rig.board->totalBet(), pts(180));
     QCOMPARE(rig.board->balance(), pts(820));
     // Taking the doublings off gives back exactly what they cost.
     rig.board->removeChip(0);
     rig.board->removeChip(1);
-    QCOMPARE(rig.board->total_bet(), pts(90));
+    QCOMPARE(rig.board->totalBet(), pts(90));
     QCOMPARE(rig.board->balance(), pts(910));
     // Clearing gives back everything, once.
     rig.board->clearBoard();
@@ -900,17 +900,17 @@ void TestBettingBoard::advanceChainDropsDraws() {
     for (int bought = 1; bought <= 3; ++bought) {
         rig.setCredit(rig.credit() - pts(50));
         rig.board->dropFirstAdvanceDraw();
-        QCOMPARE(rig.board->total_bet(), pts(50 * (3 - bought)));
+        QCOMPARE(rig.board->totalBet(), pts(50 * (3 - bought)));
         QCOMPARE(rig.board->balance(), pts(850));
     }
-    QCOMPARE(rig.board->advanceMode(), 2);
+    QCOMPARE(rig.board->advanceMode(), BettingBoard::AdvanceMode::Advance);
     QCOMPARE(rig.board->betList().at(0), pts(50));  // the stakes stay for the last ticket
     rig.board->rememberForRepeat();
     rig.board->resetBoard(false);
-    QCOMPARE(rig.board->advanceMode(), 1);
+    QCOMPARE(rig.board->advanceMode(), BettingBoard::AdvanceMode::Normal);
     // Repeat puts back and charges one draw's board.
     rig.board->repeatBoard();
-    QCOMPARE(rig.board->total_bet(), pts(50));
+    QCOMPARE(rig.board->totalBet(), pts(50));
     QCOMPARE(rig.board->balance(), pts(800));
 }
 
@@ -933,7 +933,7 @@ void TestBettingBoard::advanceGroupsAndRemovalsEveryWay() {
     board.groupRemove(0).press();  // the group's right press: what is left of Odd
     QCOMPARE(board.stakes(), Points());
     QCOMPARE(board.balance(), pts(1000));
-    QCOMPARE(board.advanceMode(), 2);
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Advance);
 }
 
 void TestBettingBoard::soundsPerGame_data() {
@@ -1050,10 +1050,10 @@ void TestBettingBoard::badInputsChangeNothing() {
     rig.board->removeGroup(-2);
     rig.board->selectChip(pts(30));  // no such chip in the horse race
     QCOMPARE(rig.board->coinValue(), pts(10));
-    QCOMPARE(rig.board->total_bet(), Points());
+    QCOMPARE(rig.board->totalBet(), Points());
     QCOMPARE(changed.count(), 0);
     rig.board->randomPick(50);  // more than the board has: every position once
-    QCOMPARE(rig.board->total_bet(), pts(120));
+    QCOMPARE(rig.board->totalBet(), pts(120));
 }
 
 QTEST_GUILESS_MAIN(TestBettingBoard)

@@ -438,7 +438,7 @@ void TestDrawResult::resultWithUnboughtStakesCountsThemOnce() {
     f.replyTo(kDrawBet, drawReply(Screen::WheelGame, 5, 0, 900));
     QCOMPARE(round.balance(), Points::whole(870));
     f.fakes.scheduler.advance(7000);  // presented, board reset
-    QCOMPARE(round.board().total_bet(), Points());
+    QCOMPARE(round.board().totalBet(), Points());
     QCOMPARE(round.balance(), Points::whole(900));
     QCOMPARE(round.board().balanceText().text(), QStringLiteral("900.00"));
 }

@@ -219,21 +219,21 @@ void TestGameSettings::printAndAutoClaimSetBothCopies() {
     control(settings, copy).press();
     QVERIFY(control(settings, pressed).isOn());
     QVERIFY(control(settings, copy).isOn());
-    QVERIFY(terminal.flags.print_enabled);
-    QVERIFY(terminal.flags.autoClaim_enabled);
+    QVERIFY(terminal.flags.printEnabled);
+    QVERIFY(terminal.flags.autoClaimEnabled);
 }
 
 void TestGameSettings::printOffInReelSeenByWheel() {
     Terminal terminal;
     GameSettings& reel = terminal.enter(Reel);
     reel.printButton().press();
-    QVERIFY(!terminal.flags.print_enabled);
+    QVERIFY(!terminal.flags.printEnabled);
     reel.disarmOnScreenToggles();
 
     GameSettings& wheel = terminal.enter(Wheel);
     QVERIFY(!wheel.printButton().isOn());
     wheel.printButton().press();
-    QVERIFY(terminal.flags.print_enabled);
+    QVERIFY(terminal.flags.printEnabled);
     QVERIFY(wheel.printButton().isOn());
 }
 
@@ -251,12 +251,12 @@ void TestGameSettings::autoClaimBannerOnlyInWheel() {
     MessageBanner& banner = terminal.messages[game]->banner;
 
     settings.autoClaimButton().press();
-    QVERIFY(!terminal.flags.autoClaim_enabled);
+    QVERIFY(!terminal.flags.autoClaimEnabled);
     QCOMPARE(banner.plays(), game == Wheel ? quint64(1) : quint64(0));
     QCOMPARE(banner.state(), game == Wheel ? BannerState::AutoclaimOff : BannerState::Hidden);
 
     settings.autoClaimButton().press();
-    QVERIFY(terminal.flags.autoClaim_enabled);
+    QVERIFY(terminal.flags.autoClaimEnabled);
     QCOMPARE(banner.plays(), game == Wheel ? quint64(2) : quint64(0));
     QCOMPARE(banner.state(), game == Wheel ? BannerState::AutoclaimOn : BannerState::Hidden);
 }
@@ -277,7 +277,7 @@ void TestGameSettings::autoBetHidesBet() {
     QSignalSpy autoBet(&settings, &GameSettings::autoBetChanged);
 
     settings.pageAutoBet().press();
-    QVERIFY(terminal.flags.autoBet_enabled);
+    QVERIFY(terminal.flags.autoBetEnabled);
     QVERIFY(settings.pageAutoBet().isOn());
     QVERIFY(!bet.isShown());
     settings.pageAutoBet().press();
@@ -287,7 +287,7 @@ void TestGameSettings::autoBetHidesBet() {
     QCOMPARE(autoBet.at(1).at(0).toBool(), false);
 
     // Set in the other game: this screen hides its Bet on entry.
-    terminal.flags.autoBet_enabled = true;
+    terminal.flags.autoBetEnabled = true;
     terminal.enter(game);
     QVERIFY(!bet.isShown());
 
@@ -330,8 +330,8 @@ void TestGameSettings::ticketPrintToggles() {
 
     control(settings, pressed).press();
 
-    QCOMPARE(terminal.flags.print_canceled, cancelFlag);
-    QCOMPARE(terminal.flags.print_claimed, claimFlag);
+    QCOMPARE(terminal.flags.printCanceled, cancelFlag);
+    QCOMPARE(terminal.flags.printClaimed, claimFlag);
     // Both copies of a flag show it where the game has them.
     QCOMPARE(settings.pagePrintOnCancel().isOn(), settings.hasSettingsPage() && cancelFlag);
     QCOMPARE(settings.historyPrintOnCancel().isOn(), settings.hasHistoryToggles() && cancelFlag);
@@ -350,7 +350,7 @@ void TestGameSettings::historyAllToggle() {
     QCOMPARE(horse.historyAllValue(), 1);
     horse.historyAll().press();
     // Not a flag: it starts off on every entry and touches no flag.
-    QCOMPARE(terminal.flags.print_canceled, true);
+    QCOMPARE(terminal.flags.printCanceled, true);
     terminal.enter(Horse);
     QCOMPARE(horse.historyAllValue(), 1);
 
@@ -367,15 +367,15 @@ void TestGameSettings::onScreenTogglesAnswerOnlyWhileArmed() {
     reel.printButton().press();
     reel.autoClaimButton().press();
     QCOMPARE(terminal.flags.muteSound, false);
-    QCOMPARE(terminal.flags.print_enabled, true);
-    QCOMPARE(terminal.flags.autoClaim_enabled, true);
+    QCOMPARE(terminal.flags.printEnabled, true);
+    QCOMPARE(terminal.flags.autoClaimEnabled, true);
 
     reel.armOnScreenToggles();
     reel.printButton().press();
-    QCOMPARE(terminal.flags.print_enabled, false);
+    QCOMPARE(terminal.flags.printEnabled, false);
     reel.disarmOnScreenToggles();
     reel.printButton().press();
-    QCOMPARE(terminal.flags.print_enabled, false);
+    QCOMPARE(terminal.flags.printEnabled, false);
 
     // The settings page answers regardless; the wheel has none to answer.
     QVERIFY(reel.pagePrint().isArmed());
@@ -389,8 +389,8 @@ void TestGameSettings::defaultsBackAfterReset() {
          {"sound", "print", "autoclaim", "page autobet", "page cancel", "page claim"})
         control(horse, QString::fromLatin1(name)).press();
     QVERIFY(terminal.flags.muteSound);
-    QVERIFY(terminal.flags.autoBet_enabled);
-    QVERIFY(!terminal.flags.print_claimed);
+    QVERIFY(terminal.flags.autoBetEnabled);
+    QVERIFY(!terminal.flags.printClaimed);
 
     terminal.flags = SettingsFlags();  // a return to the login screen
     for (int game : {Wheel, Horse, Reel}) {
@@ -398,11 +398,11 @@ void TestGameSettings::defaultsBackAfterReset() {
         QCOMPARE(looks(terminal.enter(game)), looks(fresh.enter(game)));
     }
     QVERIFY(!terminal.flags.muteSound);
-    QVERIFY(terminal.flags.print_enabled);
-    QVERIFY(terminal.flags.autoClaim_enabled);
-    QVERIFY(!terminal.flags.autoBet_enabled);
-    QVERIFY(terminal.flags.print_canceled);
-    QVERIFY(terminal.flags.print_claimed);
+    QVERIFY(terminal.flags.printEnabled);
+    QVERIFY(terminal.flags.autoClaimEnabled);
+    QVERIFY(!terminal.flags.autoBetEnabled);
+    QVERIFY(terminal.flags.printCanceled);
+    QVERIFY(terminal.flags.printClaimed);
 }
 
 void TestGameSettings::settingsPageOpensWhileBettingIsOpen_data() {
@@ -423,7 +423,7 @@ void TestGameSettings::settingsPageOpensWhileBettingIsOpen() {
     QVERIFY(settings.page().isShown());
     // Its toggles work while it is shown; its close control closes it.
     settings.pagePrint().press();
-    QVERIFY(!f.shell->settings().print_enabled);
+    QVERIFY(!f.shell->settings().printEnabled);
     settings.pageClose().press();
     QVERIFY(!settings.page().isShown());
     settings.settingsButton().press();

@@ -153,7 +153,7 @@ void TestHorseRace::aWholeRace() {
     QVERIFY(!race.isScoreboardRefreshing());
     QVERIFY(!race.isRunning(4));
     QCOMPARE(race.figureFrame(4), 0);
-    QVERIFY(!f.horseRound().win_received());
+    QVERIFY(!f.horseRound().winReceived());
 
     // 8. One second later the result board with the photo and the win.
     f.fakes.scheduler.advance(999);

@@ -108,7 +108,7 @@ void TestLobby::acceptedStartSeedsGameAndOpensIt() {
     f.toGame(screen, 20);
     const Session& s = f.shell->session();
     QCOMPARE(s.balancePoints, Points::whole(900));
-    QCOMPARE(s.game_count, 77);
+    QCOMPARE(s.gameCount, 77);
     QCOMPARE(s.nextDrawTime, nextDraw);
     QCOMPARE(round.nextDrawTime, nextDraw);
     QCOMPARE(round.secondsLeft, secondsLeft);
@@ -205,7 +205,7 @@ void TestLobby::onlyTheLastPressedIconActs() {
     f.fakes.transport.reply(-2, startReply(Screen::WheelGame, 20, 111));
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
     QCOMPARE(f.shell->session().balancePoints, Points::fromHundredths(150050));
-    QCOMPARE(f.shell->session().game_count, 0);
+    QCOMPARE(f.shell->session().gameCount, 0);
     QVERIFY(!f.shell->game(Screen::WheelGame).roundState().isClockRunning());
     QVERIFY(f.shell->game(Screen::WheelGame).roundState().historyResults.isEmpty());
 

@@ -545,7 +545,7 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
     f.toLobby();
     f.toGame(Screen::WheelGame);
     f.shell->settings().muteSound = true;
-    f.shell->settings().print_enabled = false;
+    f.shell->settings().printEnabled = false;
     f.shell->paging().currentPage = 4;
     f.shell->selectedTicket() = QStringLiteral("T-1");
     f.shell->salesReport().fromDate = QStringLiteral("x");
@@ -556,14 +556,14 @@ void TestLogin::loginScreenEntryResetsTerminalState() {
     f.shell->enterScreen(Screen::Login);
     const SettingsFlags defaults;
     QCOMPARE(f.shell->settings().muteSound, defaults.muteSound);
-    QCOMPARE(f.shell->settings().print_enabled, defaults.print_enabled);
+    QCOMPARE(f.shell->settings().printEnabled, defaults.printEnabled);
     QCOMPARE(f.shell->paging().currentPage, 1);
     QVERIFY(!f.shell->selectedTicket());
     QVERIFY(f.shell->salesReport().isEmpty());
     const Session& s = f.shell->session();
     QCOMPARE(s.api, QString());
     QCOMPARE(s.balancePoints, Points());
-    QCOMPARE(s.game_count, 0);
+    QCOMPARE(s.gameCount, 0);
     QVERIFY(s.nextDrawTime.isEmpty());
     QCOMPARE(s.gameUser,
              std::optional<QString>(QStringLiteral("Shop 7")));  // kept until next login

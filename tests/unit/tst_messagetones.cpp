@@ -216,7 +216,7 @@ void TestMessageTones::topUpBannerGivesWay() {
     f.place(Screen::WheelGame, 4);
     QCOMPARE(messages.banner.state(), BannerState::TopUp);
     board.position(3).remove.press();
-    QCOMPARE(board.total_bet(), Points());
+    QCOMPARE(board.totalBet(), Points());
     QCOMPARE(messages.banner.state(), BannerState::PlaceChip);
 
     // In the last chance seconds the betting banner is the last chance one.

@@ -162,9 +162,9 @@ void TestMoneyLedger::randomInterleavings() {
     const Screen screen = Screen(game);
     QRandomGenerator random(seed);
     RoundFixture f(screen);
-    f.settings.print_enabled = false;
-    f.settings.print_claimed = false;
-    f.settings.autoBet_enabled = random.bounded(2) == 1;
+    f.settings.printEnabled = false;
+    f.settings.printClaimed = false;
+    f.settings.autoBetEnabled = random.bounded(2) == 1;
     ReferenceServer server;
     server.credit = Points::whole(300 + random.bounded(700));
     const bool reel = screen == Screen::ReelGame;
@@ -261,7 +261,8 @@ void TestMoneyLedger::randomInterleavings() {
                     f.bet();
                 break;
             case 3:
-                if (open && reel && board.advanceMode() == 1 && board.stakes() > Points())
+                if (open && reel && board.advanceMode() == BettingBoard::AdvanceMode::Normal &&
+                    board.stakes() > Points())
                     board.setAdvancePricing(kDraws.mid(0, 2 + random.bounded(2)));
                 break;
             case 4:
@@ -278,9 +279,9 @@ void TestMoneyLedger::randomInterleavings() {
         serve();
         if (!f.shown)
             continue;
-        const Points unbought = f.round->buy_send()
-                                    ? std::max(Points(), board.total_bet() - board.stakes())
-                                    : board.total_bet();
+        const Points unbought = f.round->buySend()
+                                    ? std::max(Points(), board.totalBet() - board.stakes())
+                                    : board.totalBet();
         const Points upper = server.credit - unbought;
         const Points lower = upper - server.pendingGains();
         const Points shown = f.round->balance();
@@ -299,8 +300,8 @@ void TestMoneyLedger::randomInterleavings() {
 // A claim sent before Bet: its credit is from before the ticket, so the ticket is still to pay.
 void TestMoneyLedger::claimAnsweredWhileATicketIsOut() {
     RoundFixture f(Screen::WheelGame);
-    f.settings.print_enabled = false;
-    f.settings.print_claimed = false;
+    f.settings.printEnabled = false;
+    f.settings.printClaimed = false;
     f.enter(20, 900);
     QVERIFY(f.operations->claimTicket(QStringLiteral("W-1")));
     f.place(3, 2);  // 20
@@ -333,7 +334,7 @@ void TestMoneyLedger::drawCreditCountsATicketInFlight() {
     QFETCH(QString, shown);
     const Screen screen = Screen(game);
     RoundFixture f(screen);
-    f.settings.print_enabled = false;
+    f.settings.printEnabled = false;
     const double credit = advance ? 100 : 20;
     f.enter(f.profile().roundSeconds - 14, credit);
     if (advance) {
@@ -368,7 +369,7 @@ void TestMoneyLedger::drawCreditCountsATicketInFlight() {
 // tells the server the balance after its own stake.
 void TestMoneyLedger::advanceLinksWithoutCredit() {
     RoundFixture f(Screen::ReelGame);
-    f.settings.print_enabled = false;
+    f.settings.printEnabled = false;
     f.enter(60, 900);
     f.selectChip(50);
     f.place(5);

@@ -144,7 +144,7 @@ void TestReelRound::resultInTimeSpinsAtTheRoundsEnd() {
     QVERIFY(reel.strip().isSpinning());
     f.fakes.scheduler.advance(1999);
     QVERIFY(reel.strip().isSpinning());
-    QVERIFY(f.reelRound().win_received());
+    QVERIFY(f.reelRound().winReceived());
 
     const int stopsBefore = f.fakes.sounds.stopAllCount;
     f.fakes.scheduler.advance(1);  // three seconds after the start: the stop
@@ -165,7 +165,7 @@ void TestReelRound::resultInTimeSpinsAtTheRoundsEnd() {
     QCOMPARE(reel.history().row(0).result, number);
     QCOMPARE(reel.history().row(0).bonus, bonusText);
     QCOMPARE(reel.history().row(0).drawTime, QStringLiteral("10:22"));
-    QVERIFY(!f.reelRound().win_received());
+    QVERIFY(!f.reelRound().winReceived());
     QVERIFY(!f.reelRound().spinPending());
     // The figures without decimals, then the win pop-up for five seconds.
     QCOMPARE(f.board(kReel).totalWinText().text(), QStringLiteral("110"));

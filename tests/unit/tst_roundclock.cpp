@@ -319,8 +319,8 @@ void TestRoundClock::syncJumpingOverTheClose() {
     ShellFixture f;
     f.toLobby();
     // Print off: the wheel and horse race buy at their close; auto-bet on: the reel at 11.
-    f.shell->settings().print_enabled = false;
-    f.shell->settings().autoBet_enabled = true;
+    f.shell->settings().printEnabled = false;
+    f.shell->settings().autoBetEnabled = true;
     f.toGame(screen, roundSeconds - 26);
     GameRound& round = f.round(screen);
     f.place(screen, 1);
@@ -395,7 +395,7 @@ void TestRoundClock::settingsHoldAcrossGamesAndLogins() {
     GameSettings& reel = f.round(Screen::ReelGame).settings();
     QVERIFY(reel.printButton().isOn());
     reel.printButton().press();
-    QVERIFY(!f.shell->settings().print_enabled);
+    QVERIFY(!f.shell->settings().printEnabled);
     f.game(Screen::ReelGame).close().press();
 
     // The wheel shows Print off and buys what is on the board at its close.
@@ -413,7 +413,7 @@ void TestRoundClock::settingsHoldAcrossGamesAndLogins() {
     f.fakes.transport.reply(-1, acceptedLogin());
     f.toGame(Screen::WheelGame);
     QVERIFY(f.round(Screen::WheelGame).settings().printButton().isOn());
-    QVERIFY(f.shell->settings().print_enabled);
+    QVERIFY(f.shell->settings().printEnabled);
 }
 
 QTEST_GUILESS_MAIN(TestRoundClock)

@@ -30,7 +30,7 @@ private slots:
 // after it, does, or the whole next round would pass with betting closed.
 void TestRoundFaults::reelRefusalAfterTheDrawReopensBetting() {
     RoundFixture f(Screen::ReelGame);
-    f.settings.print_enabled = false;
+    f.settings.printEnabled = false;
     f.enter(300 - 13);
     f.place(2, 3);
     f.bet();
@@ -44,7 +44,7 @@ void TestRoundFaults::reelRefusalAfterTheDrawReopensBetting() {
     QVERIFY(f.round->isBettingOpen());
     QVERIFY(f.round->timeRemaining() >= 290);
     // The draw gave the stakes back; the refusal's credit is older than the draw's.
-    QCOMPARE(f.board().total_bet(), Points());
+    QCOMPARE(f.board().totalBet(), Points());
     QCOMPARE(f.balanceText(), QStringLiteral("870"));
 }
 
@@ -57,14 +57,14 @@ void TestRoundFaults::reelRefusalBeforeTheDrawKeepsBettingClosed() {
                                             {QStringLiteral("msg"), QStringLiteral("closed")},
                                             {QStringLiteral("credit"), 500}});
     QVERIFY(!f.round->isBettingOpen());
-    QCOMPARE(f.board().total_bet(), Points::whole(30));
+    QCOMPARE(f.board().totalBet(), Points::whole(30));
 }
 
 // A reel ticket accepted with 5 or fewer seconds left asks for the draw once more; that reply,
 // late, is for the draw already presented and changes nothing.
 void TestRoundFaults::drawReplyForAPresentedRoundIsDropped() {
     RoundFixture f(Screen::ReelGame);
-    f.settings.print_enabled = false;
+    f.settings.printEnabled = false;
     f.enter(300 - 12);
     f.place(2);
     f.bet();
@@ -90,7 +90,7 @@ void TestRoundFaults::drawReplyForAPresentedRoundIsDropped() {
 // selected stays (only Clear puts it back to 10), and so does the win shown.
 void TestRoundFaults::ticketAcceptedDuringTheDrawKeepsTheChip() {
     RoundFixture f(Screen::ReelGame);
-    f.settings.print_enabled = false;
+    f.settings.printEnabled = false;
     f.enter(300 - 13);
     f.selectChip(50);
     f.place(1);
@@ -99,7 +99,7 @@ void TestRoundFaults::ticketAcceptedDuringTheDrawKeepsTheChip() {
     f.reply(f.lastOf(kDrawBet), drawResult(Screen::ReelGame, 850, 4));
     f.fakes.scheduler.advance(5000);  // the reel spins
     f.reply(f.lastOf(kPlayBet), acceptedTicket(QStringLiteral("T-1")));
-    QCOMPARE(f.board().total_bet(), Points());
+    QCOMPARE(f.board().totalBet(), Points());
     QCOMPARE(f.board().coinValue(), Points::whole(50));
     QCOMPARE(f.balanceText(), QStringLiteral("850"));
     f.fakes.scheduler.advance(kReelPresentationMs);

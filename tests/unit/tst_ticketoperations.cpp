@@ -75,7 +75,7 @@ struct TicketFixture : ShellFixture {
         board.selectChip(Points::whole(10));
         for (int position = 0; position < 4; ++position)
             board.placeChip(position);
-        QCOMPARE(round(game).board().total_bet(), Points::whole(40));
+        QCOMPARE(round(game).board().totalBet(), Points::whole(40));
         round(game).messages().infoLine.clear();
         fakes.transport.clear();
     }
@@ -253,7 +253,7 @@ void TestTicketOperations::claimReplies() {
         QCOMPARE(messages.banner.line(), dynamicBanner);
     }
     QCOMPARE(f.balanceText(game), balance);
-    QCOMPARE(f.round(game).board().total_bet(), Points::whole(40));
+    QCOMPARE(f.round(game).board().totalBet(), Points::whole(40));
     QVERIFY(!f.ops(game).isBusy());
 }
 
@@ -281,7 +281,7 @@ void TestTicketOperations::claimTicketTakesEachGamesFields() {
     QFETCH(QStringList, expectedLines);
     TicketFixture f;
     f.enterWithForty(game);
-    f.shell->settings().print_claimed = printClaimed;
+    f.shell->settings().printClaimed = printClaimed;
     // Both spellings in one reply: each game must read its own.
     QVERIFY(f.ops(game).claimTicket(kTicket));
     f.fakes.transport.reply(
@@ -374,7 +374,7 @@ void TestTicketOperations::claimAllReplies() {
     QFETCH(QString, balance);
     TicketFixture f;
     f.enterWithForty(game);
-    f.shell->settings().print_claimed = true;
+    f.shell->settings().printClaimed = true;
     const RoundMessages& messages = f.round(game).messages();
     const quint64 boxShows = messages.box.shows();
     QVERIFY(f.ops(game).claimAllTickets());
@@ -436,7 +436,7 @@ void TestTicketOperations::cancelReplies() {
     QFETCH(int, prints);
     TicketFixture f;
     f.enterWithForty(game);
-    f.shell->settings().print_canceled = printCanceled;
+    f.shell->settings().printCanceled = printCanceled;
     const QStringList horseBetsBefore = f.shell->game(game).roundState().horseBets;
     QVERIFY(f.ops(game).cancelTicket(kTicket));
     f.fakes.transport.reply(-1, reply);
@@ -479,8 +479,8 @@ void TestTicketOperations::reprintReplies() {
     QFETCH(int, prints);
     TicketFixture f;
     f.enterWithForty(game);
-    f.shell->settings().print_enabled = printEnabled;
-    f.shell->session().game_count = 4711;
+    f.shell->settings().printEnabled = printEnabled;
+    f.shell->session().gameCount = 4711;
     const bool wheel = game == Screen::WheelGame;
     QVERIFY(f.ops(game).reprintTicket(kTicket));
     QJsonObject reply =

@@ -75,13 +75,13 @@ void TestTicketPurchase::requestFields() {
     const Screen screen = Screen(game);
     ShellFixture f;
     f.toLobby();
-    f.shell->settings().autoClaim_enabled = false;
+    f.shell->settings().autoClaimEnabled = false;
     f.toGame(screen);
     f.place(screen, 3, 2);
     f.place(screen, 7);
     f.board(screen).betCommand().press();
     QCOMPARE(f.countOf(kPlayBet), 1);
-    QVERIFY(f.round(screen).buy_send());
+    QVERIFY(f.round(screen).buySend());
     QVERIFY(!f.round(screen).isBettingOpen());
     QCOMPARE(field(f, "uid"), QStringLiteral("42"));
     QCOMPARE(field(f, "game_id"), f.round(screen).profile().gameId);
@@ -202,13 +202,13 @@ void TestTicketPurchase::replies() {
     QFETCH(QString, why);
     ShellFixture f;
     f.toLobby();
-    f.shell->settings().print_enabled = false;
+    f.shell->settings().printEnabled = false;
     f.toGame(Screen(game));
     f.place(Screen(game), 3, 3);
     f.board(Screen(game)).betCommand().press();
     f.fakes.transport.replyText(f.lastOf(kPlayBet), body);
     QCOMPARE(int(f.shell->currentScreen()), screen);
-    QVERIFY(!f.round(Screen(game)).buy_send());
+    QVERIFY(!f.round(Screen(game)).buySend());
     if (screen != game) {
         const TextValue& line = Screen(screen) == Screen::Login ? f.shell->login().message()
                                                                 : f.shell->lobby().message();
@@ -240,7 +240,7 @@ void TestTicketPurchase::acceptedTicketPrintsAndSyncs() {
     QCOMPARE(f.fakes.sounds.playsOf(SoundRole::TicketAccepted), 1);
     // The board is bought: empty, remembered for Repeat; the lobby's balance follows.
     BettingBoard& board = f.board(Screen::WheelGame);
-    QCOMPARE(board.total_bet(), Points());
+    QCOMPARE(board.totalBet(), Points());
     QCOMPARE(board.previousTotal(), Points::whole(20));
     QCOMPARE(f.shell->session().balancePoints, Points::whole(880));
     QCOMPARE(f.round(Screen::WheelGame).printerNotice().text(), QString());
@@ -270,7 +270,7 @@ void TestTicketPurchase::replyNeverShowsTheStakesTakenTwice() {
     const Screen screen = Screen(game);
     ShellFixture f;
     f.toLobby();
-    f.shell->settings().print_enabled = false;
+    f.shell->settings().printEnabled = false;
     f.toGame(screen);
     f.place(screen, 3, 3);
     f.board(screen).betCommand().press();
@@ -365,7 +365,7 @@ void TestTicketPurchase::balanceErrorOffersTheBoardForRepeat() {
                                     {QStringLiteral("msg"), QStringLiteral("balance error")},
                                     {QStringLiteral("balance"), 50}});
     BettingBoard& board = f.board(Screen::WheelGame);
-    QCOMPARE(board.total_bet(), Points());
+    QCOMPARE(board.totalBet(), Points());
     QCOMPARE(board.balance(), Points::whole(50));
     QCOMPARE(board.previousTotal(), Points::whole(60));
     // 50 does not cover the refused 60.
@@ -382,7 +382,7 @@ void TestTicketPurchase::reelRefusalKeepsTheStakes() {
                                     {QStringLiteral("msg"), QStringLiteral("closed")},
                                     {QStringLiteral("credit"), 500}});
     GameRound& round = f.round(Screen::ReelGame);
-    QCOMPARE(round.board().total_bet(), Points::whole(30));
+    QCOMPARE(round.board().totalBet(), Points::whole(30));
     QCOMPARE(round.balance(), Points::whole(470));
     QVERIFY(!round.isBettingOpen());
     // The draw's credit replaces the credit; the board is given back at the reset.
@@ -390,7 +390,7 @@ void TestTicketPurchase::reelRefusalKeepsTheStakes() {
     f.replyTo(kDrawBet, drawReply(Screen::ReelGame, 3, 0, 500));
     QCOMPARE(round.balance(), Points::whole(470));
     f.fakes.scheduler.advance(8000);
-    QCOMPARE(round.board().total_bet(), Points());
+    QCOMPARE(round.board().totalBet(), Points());
     QCOMPARE(round.balance(), Points::whole(500));
 }
 
@@ -436,8 +436,8 @@ void TestTicketPurchase::automaticPurchase() {
     const Screen screen = Screen(game);
     ShellFixture f;
     f.toLobby();
-    f.shell->settings().print_enabled = printOn;
-    f.shell->settings().autoBet_enabled = autoBet;
+    f.shell->settings().printEnabled = printOn;
+    f.shell->settings().autoBetEnabled = autoBet;
     f.toGame(screen, GameProfile::forScreen(screen)->roundSeconds - 15);
     f.place(screen, 4);
     f.runTo(screen, second + 1);
@@ -480,8 +480,8 @@ void TestTicketPurchase::advanceChain() {
     }
     QCOMPARE(f.countOf(kPlayBet), 3);
     QCOMPARE(f.fakes.printer.sentJobs(), 3);
-    QCOMPARE(board.total_bet(), Points());
-    QCOMPARE(board.advanceMode(), 1);
+    QCOMPARE(board.totalBet(), Points());
+    QCOMPARE(board.advanceMode(), BettingBoard::AdvanceMode::Normal);
     QVERIFY(round.isBettingOpen());
     QCOMPARE(round.balance(), Points::whole(750));
 }
@@ -507,7 +507,7 @@ void TestTicketPurchase::advanceChainBrokenMidway() {
 void TestTicketPurchase::reelAutomaticPurchaseInAdvancePricing() {
     ShellFixture f;
     f.toLobby();
-    f.shell->settings().autoBet_enabled = true;
+    f.shell->settings().autoBetEnabled = true;
     f.toGame(Screen::ReelGame, 300 - 15);
     BettingBoard& board = f.board(Screen::ReelGame);
     f.place(Screen::ReelGame, 1, 2);
@@ -536,7 +536,7 @@ void TestTicketPurchase::replyAfterTheRoundEndedKeepsTheDrawClosed() {
     QCOMPARE(round.timeRemaining(), 120);
     f.replyTo(kPlayBet, ticketReply());
     QVERIFY(!round.isBettingOpen());
-    QCOMPARE(round.board().total_bet(), Points());
+    QCOMPARE(round.board().totalBet(), Points());
     // The draw's credit came after the request: it counts the ticket already.
     QCOMPARE(round.balance(), Points::whole(880));
     // The presentation ends and opens the board.
@@ -553,19 +553,19 @@ void TestTicketPurchase::horseRaceRefundLeavesAPurchaseInFlight() {
     f.runTo(Screen::HorseRaceGame, 6);
     // Without a purchase out, the stakes go back at 5.
     f.runTo(Screen::HorseRaceGame, 5);
-    QCOMPARE(round.board().total_bet(), Points());
+    QCOMPARE(round.board().totalBet(), Points());
     QCOMPARE(round.balance(), Points::whole(900));
 
     f.game(Screen::HorseRaceGame).close().press();
     f.toGame(Screen::HorseRaceGame, 180 - 12);
     f.place(Screen::HorseRaceGame, 0, 2);
-    f.shell->settings().print_enabled = false;
+    f.shell->settings().printEnabled = false;
     f.runTo(Screen::HorseRaceGame, 10);  // bought automatically
-    QVERIFY(round.buy_send());
+    QVERIFY(round.buySend());
     f.runTo(Screen::HorseRaceGame, 5);
-    QCOMPARE(round.board().total_bet(), Points::whole(20));
+    QCOMPARE(round.board().totalBet(), Points::whole(20));
     f.replyTo(kPlayBet, ticketReply());
-    QCOMPARE(round.board().total_bet(), Points());
+    QCOMPARE(round.board().totalBet(), Points());
     QCOMPARE(round.balance(), Points::whole(880));
 }
 
@@ -599,7 +599,7 @@ void TestTicketPurchase::closeAndSwitchHeldWhileARequestIsOut() {
 void TestTicketPurchase::lostPurchaseIsTold() {
     ShellFixture f;
     f.toLobby();
-    f.shell->settings().print_enabled = false;
+    f.shell->settings().printEnabled = false;
     OutcomeNotice& notice = f.shell->outcomeNotice();
     QVERIFY(!notice.visibility().isShown());
     QVERIFY(!notice.dismiss().isArmed());

@@ -77,7 +77,7 @@ void TestWheelRound::resultInTimeSpinsAtTheRoundsEnd() {
 
     QCOMPARE(f.framesToRest(), 181);
     QCOMPARE(f.spin().angleTenths(), WheelSpin::restTenths(7));
-    QVERIFY(!f.wheelRound().win_received());
+    QVERIFY(!f.wheelRound().winReceived());
     // The win pop-up two seconds after the wheel rests, for four; then betting again.
     f.fakes.scheduler.advance(1999);
     QVERIFY(!f.wheelRound().winPopup().isShown());

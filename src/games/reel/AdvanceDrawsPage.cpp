@@ -44,7 +44,7 @@ QString AdvanceDrawsPage::rowTimeText(const QString& draw) {
     return draw.mid(11, 5) + draw.mid(19, 3);
 }
 
-int AdvanceDrawsPage::advanceMode() const {
+BettingBoard::AdvanceMode AdvanceDrawsPage::advanceMode() const {
     return m_round.board().advanceMode();
 }
 
@@ -68,7 +68,7 @@ void AdvanceDrawsPage::pressAdvanceButton() {
         m_page.hide();
         return;
     }
-    if (advanceMode() == 1)
+    if (advanceMode() == BettingBoard::AdvanceMode::Normal)
         clearSelection();
     fetchList();
 }
@@ -111,7 +111,8 @@ void AdvanceDrawsPage::handleList(VisitId visit, MoneyLedger::Sequence sent,
     }
     m_rows.clear();
     for (const QString& draw : draws) {
-        const bool ticked = advanceMode() == 2 && m_selection.contains(draw);
+        const bool ticked =
+            advanceMode() == BettingBoard::AdvanceMode::Advance && m_selection.contains(draw);
         m_rows.append(Row{draw, rowTimeText(draw), ticked});
     }
     emit rowsChanged();
@@ -127,7 +128,7 @@ void AdvanceDrawsPage::pressRow(int index) {
     else
         m_selection.append(draw);
     selectionChanged();
-    if (advanceMode() == 2 && m_selection != before) {
+    if (advanceMode() == BettingBoard::AdvanceMode::Advance && m_selection != before) {
         // Advance pricing follows the ticked draws; a tick that the credit cannot cover is undone.
         if (m_selection.isEmpty()) {
             m_round.board().setNormalPricing();
@@ -144,8 +145,8 @@ void AdvanceDrawsPage::pick(int count) {
     for (int i = 0; i < m_rows.size() && i < count; ++i)
         m_selection.append(m_rows.at(i).draw);
     selectionChanged();
-    if (advanceMode() == 2 && !m_selection.isEmpty() && m_selection != before &&
-        !m_round.board().setAdvancePricing(m_selection)) {
+    if (advanceMode() == BettingBoard::AdvanceMode::Advance && !m_selection.isEmpty() &&
+        m_selection != before && !m_round.board().setAdvancePricing(m_selection)) {
         m_selection = before;
         selectionChanged();
     }
@@ -167,7 +168,8 @@ void AdvanceDrawsPage::switchToCurrent() {
 
 void AdvanceDrawsPage::followBoard() {
     const BettingBoard& board = m_round.board();
-    if (board.advanceMode() != 2 || board.advanceDraws() == m_selection)
+    if (board.advanceMode() != BettingBoard::AdvanceMode::Advance ||
+        board.advanceDraws() == m_selection)
         return;
     // The chain has bought its first draw: it leaves the selection.
     m_selection = board.advanceDraws();

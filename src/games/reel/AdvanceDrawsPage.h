@@ -10,6 +10,7 @@
 
 #include "base/Controls.h"
 #include "base/Points.h"
+#include "engine/BettingBoard.h"
 #include "engine/MoneyLedger.h"
 
 namespace velmora {
@@ -65,7 +66,7 @@ public:
     TextValue& count() { return m_count; }
     bool isFetching() const { return m_fetching; }
 
-    int advanceMode() const;
+    BettingBoard::AdvanceMode advanceMode() const;
     // The server credit advance pricing counts from: the round's last credit (the list reply's,
     // each draw result's, or a claim's and a cancel's) less the tickets it does not count yet.
     Points advanceBaseBalance() const;

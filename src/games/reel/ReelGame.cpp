@@ -72,7 +72,7 @@ void ReelGame::startPresentation(const DrawResult&) {
 }
 
 void ReelGame::startReel() {
-    if (!m_round.win_received())
+    if (!m_round.winReceived())
         return;
     for (int slot = 0; slot < kMixedSlots; ++slot)
         m_strip.setBonusBadge(slot, slot + 1);
