@@ -28,7 +28,8 @@ Checkpointer::Step fileStep(std::string path, std::chrono::milliseconds restartW
     return [path = std::move(path), restartWait, db](CheckpointMode mode) {
         if (!*db) {
             *db = std::make_unique<Database>(path);
-            (*db)->setBusyTimeout(restartWait);
+            // Readers leave within moments: ask again often rather than sleep in long steps.
+            (*db)->setBusyRetry(std::chrono::microseconds(200), restartWait);
         }
         try {
             return checkpoint(**db, mode);
@@ -91,8 +92,13 @@ void Checkpointer::tick(std::chrono::steady_clock::time_point& lastRestart) {
         const auto now = std::chrono::steady_clock::now();
         if (passive.logPages > settings_.restartAbovePages ||
             (passive.logPages > 0 && now - lastRestart >= settings_.restartEvery)) {
+            std::unique_lock<std::mutex> turn;
+            if (settings_.writerTurn)
+                turn = std::unique_lock(*settings_.writerTurn);
             const auto started = std::chrono::steady_clock::now();
             const CheckpointResult restart = step_(CheckpointMode::Restart);
+            if (turn)
+                turn.unlock();
             // Writers wait for a restarting checkpoint: one that is slow is worth knowing about.
             const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - started);

@@ -38,6 +38,9 @@ public:
         std::int64_t restartAbovePages = 1024;  // 4 MB of 4 kB pages
         std::chrono::seconds restartEvery{30};
         std::chrono::milliseconds restartWait{50};  // for readers; writers wait meanwhile
+        // Held while a restarting checkpoint runs, so that the writer waits for it on this
+        // lock (and goes on the moment it ends) rather than in SQLite's sleeps.
+        std::mutex* writerTurn = nullptr;
     };
     // Runs one checkpoint of the given mode; the default opens `dbPath`. Tests give their own.
     using Step = std::function<CheckpointResult(CheckpointMode)>;

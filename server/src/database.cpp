@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace velmora {
 
@@ -63,6 +64,20 @@ void Database::setBusyTimeout(std::chrono::milliseconds wait) {
     sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
+void Database::setBusyRetry(std::chrono::microseconds step, std::chrono::milliseconds limit) {
+    busyRetry_ = {step, limit};
+    sqlite3_busy_handler(
+        db_,
+        [](void* self, int tries) -> int {
+            const BusyRetry& retry = static_cast<Database*>(self)->busyRetry_;
+            if (retry.step * tries >= retry.limit)
+                return 0;
+            std::this_thread::sleep_for(retry.step);
+            return 1;
+        },
+        this);
+}
+
 Database::~Database() {
     for (auto& [sql, stmt] : statements_)
         sqlite3_finalize(stmt);
@@ -96,21 +111,26 @@ void Database::fail(const char* what) const {
 
 // Transactions begin and end through the connection's prepared statements: every request has
 // one, and parsing its BEGIN and COMMIT again each time was a tenth of a request's work.
-Database::Transaction::Transaction(Database& db) : db_(db) {
-    db_.run("BEGIN IMMEDIATE");
+Database::Transaction::Transaction(Database& db) : db_(db), nested_(db.inTransaction()) {
+    db_.run(nested_ ? "SAVEPOINT part" : "BEGIN IMMEDIATE");
 }
 
 Database::Transaction::~Transaction() {
-    if (!done_) {
-        try {
+    if (done_)
+        return;
+    try {
+        if (!nested_) {
             db_.run("ROLLBACK");
-        } catch (...) {
+        } else if (db_.inTransaction()) {  // a failing statement may have ended it all
+            db_.run("ROLLBACK TO part");
+            db_.run("RELEASE part");
         }
+    } catch (...) {
     }
 }
 
 void Database::Transaction::commit() {
-    db_.run("COMMIT");
+    db_.run(nested_ ? "RELEASE part" : "COMMIT");
     done_ = true;
 }
 

@@ -46,6 +46,8 @@ public:
 
     void exec(const char* sql);
     void setBusyTimeout(std::chrono::milliseconds wait);
+    // While the file is locked, tries again every `step`, up to `limit` in all.
+    void setBusyRetry(std::chrono::microseconds step, std::chrono::milliseconds limit);
 
     // Runs a statement with bound parameters; `onRow` sees each result row.
     template <typename F, typename... Args>
@@ -86,9 +88,12 @@ public:
     }
 
     std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     int changes() const { return sqlite3_changes(db_); }
 
     // Commits on commit(), rolls back otherwise: a throw anywhere leaves nothing half-written.
+    // Inside another transaction it is a savepoint of it: commit() keeps its changes for the
+    // outer one to commit, and a throw undoes only its own.
     class Transaction {
     public:
         explicit Transaction(Database& db);
@@ -97,6 +102,7 @@ public:
 
     private:
         Database& db_;
+        bool nested_;
         bool done_ = false;
     };
 
@@ -141,6 +147,10 @@ private:
 
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+    struct BusyRetry {
+        std::chrono::microseconds step;
+        std::chrono::milliseconds limit;
+    } busyRetry_{};
 };
 
 }  // namespace velmora

@@ -53,14 +53,14 @@ GameService::GameService(const Options& options, GameClock clock)
     };
     accounts_.seedUsers();
     rounds_.recoverUndrawn();
-    settle();
+    rounds_.settle();
     store_.startCheckpoints();
 }
 
 GameService::~GameService() = default;
 
 void GameService::settle() {
-    rounds_.settle();
+    writes_.wake();
 }
 
 namespace {
@@ -120,13 +120,28 @@ void GameService::handle(std::string_view method, std::string_view target, std::
             r.query = std::move(*query);
         }
         if (route.access == Access::Write) {
-            std::lock_guard lock(store_.writerTurn());
-            r.now = clock_.now();
-            rounds_.ensureAllDrawn(r.now);
-            r.db = &store_.writer();
-            accounts_.authenticate(r);
-            checkNeeds(route.needs, r);
-            return route.endpoint(r);
+            // The request outlives this call: it keeps its own path. The writer's thread makes
+            // the draws due before each batch.
+            struct Pending {
+                std::string path;
+                Request request;
+            };
+            auto pending = std::make_shared<Pending>(Pending{std::string(r.path), std::move(r)});
+            pending->request.path = pending->path;
+            writes_.submit(
+                [this, pending, route = &route] {
+                    return answer(pending->path, route->messageKey, [&]() -> json {
+                        Request& w = pending->request;
+                        w.now = clock_.now();
+                        w.db = &store_.writer();
+                        accounts_.authenticate(w);
+                        checkNeeds(route->needs, w);
+                        return route->endpoint(w);
+                    });
+                },
+                done);
+            deferred = true;
+            return {};
         }
         r.now = clock_.now();
         rounds_.catchUp(r.now);  // before the snapshot, so that it holds the draws due by now

@@ -16,6 +16,7 @@
 #include "service_reply.hpp"
 #include "store.hpp"
 #include "tickets.hpp"
+#include "write_queue.hpp"
 
 namespace velmora {
 
@@ -30,22 +31,25 @@ public:
     ~GameService();
 
     using Done = std::function<void(ServiceReply)>;
-    // Answers through `done`, at once on the calling thread or, for the requests that hash a
-    // password (login, password change), later from a hashing thread. The strings need to live
-    // only until this returns.
+    // Answers through `done`: at once on the calling thread for the requests that only read or
+    // are refused before their work; later from the writer's thread for the requests that write,
+    // and from a hashing thread for those that hash a password (login, password change). The
+    // strings need to live only until this returns.
     void handle(std::string_view method, std::string_view target, std::string_view body, Done done);
     // The same, waiting for the reply.
     ServiceReply handle(std::string_view method, std::string_view target, std::string_view body);
 
-    // Makes the draws that are due and settles their tickets; run about once a second so that
-    // auto-claimed wins are credited at the draw even when no terminal asks.
+    // Makes the draws that are due and settles their tickets, soon, on the writer's thread; run
+    // about once a second so that auto-claimed wins are credited at the draw even when no
+    // terminal asks.
     void settle();
 
     const GameClock& clock() const { return clock_; }
 
 private:
-    // Read: on a reader, in one snapshot. Write: on the writer, in turn. Staged: its checks on
-    // a reader without a snapshot, then a HashJob on a hashing thread.
+    // Read: on a reader, in one snapshot, on the calling thread. Write: on the writer's thread,
+    // in a batch of the writes that came meanwhile (WriteQueue). Staged: its checks on a reader
+    // without a snapshot, then a HashJob on a hashing thread.
     enum class Access { Read, Write, Staged };
     // What a request must carry, checked once before its endpoint runs, in this order: `uid`
     // the session's user, `game_id` a known game (then in Request::game), `dev` a short
@@ -94,6 +98,9 @@ private:
     Reports reports_{context_};
     Accounts accounts_{context_};
     std::map<std::string, Route, std::less<>> routes_;
+    // Last: it stops, and its requests end, before anything they use goes.
+    WriteQueue writes_{store_.writer(), store_.writerTurn(),
+                       [this] { rounds_.ensureAllDrawn(clock_.now()); }};
 };
 
 }  // namespace velmora

@@ -15,7 +15,9 @@ Store::Store(std::string path, const GameClock& clock)
 Store::~Store() = default;
 
 void Store::startCheckpoints() {
-    checkpointer_ = std::make_unique<Checkpointer>(path_, Checkpointer::Settings{});
+    Checkpointer::Settings settings;
+    settings.writerTurn = &turn_;
+    checkpointer_ = std::make_unique<Checkpointer>(path_, settings);
 }
 
 Store::ReaderLease::ReaderLease(Store& store) : store_(store) {
@@ -155,6 +157,13 @@ void Store::migrate() {
                 WHERE drawn = 1 AND status = 'PENDING' AND win > 0;
             PRAGMA user_version = 4;
         )SQL");
+        t.commit();
+    }
+    if (version < 5) {
+        // tickets_user serves every query this one did: one index fewer for every purchase to
+        // write.
+        Database::Transaction t(writer_);
+        writer_.exec("DROP INDEX IF EXISTS tickets_user_newest; PRAGMA user_version = 5;");
         t.commit();
     }
 }

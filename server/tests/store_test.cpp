@@ -12,6 +12,7 @@
 #include "checkpointer.hpp"
 #include "database.hpp"
 #include "hash_queue.hpp"
+#include "write_queue.hpp"
 
 namespace velmora {
 namespace {
@@ -169,6 +170,124 @@ TEST(Checkpointer, KeepsTheLogBoundedUnderReadersThatNeverPause) {
         EXPECT_LT(largest, 4 * 1024 * 1024) << "the log grew to " << largest << " bytes";
     }
     std::filesystem::remove_all(folder);
+}
+
+// A database file of its own with one table, removed at the end.
+struct ScratchDatabase {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora-writes-" + std::to_string(::getpid()));
+    std::string path = (folder / "writes.db").string();
+    ScratchDatabase() {
+        std::filesystem::create_directories(folder);
+        Database db(path);
+        db.exec("CREATE TABLE IF NOT EXISTS t(x INTEGER); DELETE FROM t;");
+    }
+    ~ScratchDatabase() { std::filesystem::remove_all(folder); }
+    std::vector<std::int64_t> rows() {
+        Database reader(path, Database::Mode::ReadOnly);
+        std::vector<std::int64_t> out;
+        reader.query("SELECT x FROM t ORDER BY x",
+                     [&](const Row& r) { out.push_back(r.integer(0)); });
+        return out;
+    }
+};
+
+// Writes a row in a transaction of its own, as an endpoint does; refuses (after writing) when
+// asked to.
+WriteQueue::Work insertRow(Database& db, std::int64_t x, bool refuse = false) {
+    return [&db, x, refuse]() -> ServiceReply {
+        try {
+            Database::Transaction t(db);
+            db.run("INSERT INTO t VALUES (?)", x);
+            if (refuse)
+                throw std::runtime_error("refused");
+            t.commit();
+            return {200, "wrote " + std::to_string(x)};
+        } catch (const std::exception&) {
+            return {200, "refused " + std::to_string(x)};
+        }
+    };
+}
+
+TEST(WriteQueue, EachRequestOfABatchKeepsOrUndoesItsOwnChangesAndHearsOnlyAfterTheCommit) {
+    ScratchDatabase scratch;
+    Database writer(scratch.path);
+    std::mutex turn;
+    std::mutex m;
+    std::vector<std::string> replies;
+    std::vector<std::vector<std::int64_t>> seen;  // what a reader saw when each reply came
+    auto done = [&](ServiceReply reply) {
+        std::vector<std::int64_t> rows = scratch.rows();
+        std::lock_guard lock(m);
+        replies.push_back(reply.body);
+        seen.push_back(std::move(rows));
+    };
+    {
+        WriteQueue queue(writer, turn, nullptr);
+        {
+            // The first request waits for the writer's turn; the three after it come meanwhile
+            // and go into one batch.
+            std::lock_guard held(turn);
+            queue.submit(insertRow(writer, 1), done);
+            std::this_thread::sleep_for(20ms);
+            queue.submit(insertRow(writer, 2), done);
+            queue.submit(insertRow(writer, 3, true), done);
+            queue.submit(insertRow(writer, 4), done);
+        }
+        ASSERT_TRUE(eventually([&] {
+            std::lock_guard lock(m);
+            return replies.size() == 4;
+        }));
+    }
+    EXPECT_EQ(replies, (std::vector<std::string>{"wrote 1", "wrote 2", "refused 3", "wrote 4"}));
+    EXPECT_EQ(scratch.rows(), (std::vector<std::int64_t>{1, 2, 4}));
+    // Every reply of the second batch came after all of it was committed.
+    EXPECT_EQ(seen[0], (std::vector<std::int64_t>{1}));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(seen[i], (std::vector<std::int64_t>{1, 2, 4})) << i;
+}
+
+TEST(WriteQueue, ABatchWhoseTransactionEndsUnderItIsAnsweredAsFailedAndKeepsNothing) {
+    ScratchDatabase scratch;
+    Database writer(scratch.path);
+    std::mutex turn;
+    std::mutex m;
+    std::vector<int> statuses;
+    std::atomic<bool> lastRan{false};
+    auto done = [&](ServiceReply reply) {
+        std::lock_guard lock(m);
+        statuses.push_back(reply.status);
+    };
+    {
+        WriteQueue queue(writer, turn, nullptr);
+        {
+            std::lock_guard held(turn);
+            queue.submit([] { return ServiceReply{200, "first batch"}; }, done);
+            std::this_thread::sleep_for(20ms);
+            queue.submit(insertRow(writer, 1), done);
+            // What SQLite does by itself on some failures (a full disk): the whole transaction
+            // is rolled back under the request.
+            queue.submit(
+                [&] {
+                    writer.exec("ROLLBACK");
+                    return ServiceReply{200, "rolled back"};
+                },
+                done);
+            queue.submit(
+                [&] {
+                    lastRan = true;  // alone, it would commit on its own
+                    return insertRow(writer, 3)();
+                },
+                done);
+        }
+        ASSERT_TRUE(eventually([&] {
+            std::lock_guard lock(m);
+            return statuses.size() == 4;
+        }));
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{200, 500, 500, 500}));
+    EXPECT_FALSE(lastRan);
+    EXPECT_TRUE(scratch.rows().empty());
 }
 
 }  // namespace
