@@ -504,14 +504,19 @@ int main(int argc, char** argv) {
                 serverCpu / elapsed);
     // The network threads parse, run and answer every request; the hashing threads only hash
     // the passwords of the logins.
-    const double networkCpu = threadCpu["velmora-net"], hashCpu = threadCpu["velmora-hash"];
+    const double networkCpu = threadCpu["velmora-net"], hashCpu = threadCpu["velmora-hash"],
+                 writerCpu = threadCpu["velmora-write"];
     const double requestCount = static_cast<double>(std::max<std::size_t>(1, everything.size()));
+    const auto purchases = static_cast<double>(
+        std::max<long>(1, std::count_if(samples.begin(), samples.end(),
+                                        [](const Sample& s) { return s.step == 2; })));
     std::printf(
-        "  network threads %.1f s: %.0f us a request, %.2f cores; hashing threads %.1f s: "
-        "%.1f ms a login; other %.1f s\n",
-        networkCpu, 1e6 * networkCpu / requestCount, networkCpu / elapsed, hashCpu,
+        "  network threads %.1f s: %.0f us a request, %.2f cores; writer %.1f s: %.0f us a "
+        "purchase; hashing threads %.1f s: %.1f ms a login; other %.1f s\n",
+        networkCpu, 1e6 * networkCpu / requestCount, networkCpu / elapsed, writerCpu,
+        1e6 * writerCpu / purchases, hashCpu,
         1e3 * hashCpu / static_cast<double>(std::max<std::size_t>(1, relogins.size())),
-        serverCpu - networkCpu - hashCpu);
+        serverCpu - networkCpu - hashCpu - writerCpu);
     // What reading and answering a request costs the network threads without any work.
     const double referenceCpuPerRequest =
         1e6 * referenceCpu / static_cast<double>(std::max<std::size_t>(1, reference.size()));

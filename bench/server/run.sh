@@ -31,10 +31,11 @@ status=0
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bin/velmora-server-load" --name server --seconds $sustained --window-seconds $window || status=1
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-# 1000 terminals: the hashes of their logins keep to the 200 terminals' ten a second (a terminal
-# logs in again every 1200 requests, not every 240), which is what the two hashing threads are
-# for; the ramp itself comes at 40 a second.
-"$bin/velmora-server-load" --name server --terminals 1000 --seconds $burst \
+# 1000 terminals, on a server with 8 network threads (a loop of 250 busy connections stalls them
+# all whenever the machine's load takes its thread off the processor): the hashes of their logins
+# keep to the 200 terminals' ten a second (a terminal logs in again every 1200 requests, not every
+# 240), which is what the two hashing threads are for; the ramp itself comes at 40 a second.
+"$bin/velmora-server-load" --name server --terminals 1000 --server-threads 8 --seconds $burst \
     --window-seconds $((burst / 6)) --login-every 1200 --login-rate 40 --p99-ms 50 || status=1
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bin/velmora-server-login-storm" || status=1

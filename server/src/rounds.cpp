@@ -90,14 +90,12 @@ void Rounds::ensureDrawn(const GameSpec& g, std::int64_t now) {
     last.store(due);  // after the commit: a reader that sees it finds the draws in its snapshot
 }
 
-void Rounds::catchUp(std::int64_t now) {
+bool Rounds::drawDue(std::int64_t now) const {
     for (const auto& g : allGames()) {
-        if (lastDrawn_.at(g.id).load() < dueRound(g, now)) {
-            std::lock_guard lock(store_.writerTurn());
-            ensureAllDrawn(now);
-            return;
-        }
+        if (lastDrawn_.at(g.id).load() < dueRound(g, now))
+            return true;
     }
+    return false;
 }
 
 void Rounds::makeDraw(const GameSpec& g, std::int64_t round) {

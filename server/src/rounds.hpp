@@ -30,8 +30,8 @@ public:
     void settle();
     // The same, for a caller that holds the writer's turn.
     void ensureAllDrawn(std::int64_t now);
-    // Makes the draws due at `now` unless they are made already (then it takes no lock).
-    void catchUp(std::int64_t now);
+    // Whether a draw due at `now` is not made yet (it takes no lock).
+    bool drawDue(std::int64_t now) const;
 
     json startGame(Request& r);
     json updateTime(Request& r);
