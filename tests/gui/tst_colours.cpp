@@ -71,6 +71,14 @@ double tileLuminance(int number) {
     return luminance(image.pixel(32, 48));
 }
 
+void checkApart(double a, double b) {
+    QVERIFY2(contrast(a, b) >= kLeastRatio,
+             qPrintable(QStringLiteral("luminance %1 against %2: ratio %3")
+                            .arg(a, 0, 'f', 3)
+                            .arg(b, 0, 'f', 3)
+                            .arg(contrast(a, b), 0, 'f', 2)));
+}
+
 }  // namespace
 
 void TestColours::chipsDifferInLightness_data() {
@@ -97,13 +105,7 @@ void TestColours::chipsDifferInLightness_data() {
 void TestColours::chipsDifferInLightness() {
     QFETCH(int, first);
     QFETCH(int, second);
-    const double a = chipLuminance(first);
-    const double b = chipLuminance(second);
-    QVERIFY2(contrast(a, b) >= kLeastRatio,
-             qPrintable(QStringLiteral("luminance %1 against %2: ratio %3")
-                            .arg(a, 0, 'f', 3)
-                            .arg(b, 0, 'f', 3)
-                            .arg(contrast(a, b), 0, 'f', 2)));
+    checkApart(chipLuminance(first), chipLuminance(second));
 }
 
 void TestColours::neighbouringTilesDifferInLightness_data() {
@@ -119,13 +121,7 @@ void TestColours::neighbouringTilesDifferInLightness_data() {
 void TestColours::neighbouringTilesDifferInLightness() {
     QFETCH(int, first);
     QFETCH(int, second);
-    const double a = tileLuminance(first);
-    const double b = tileLuminance(second);
-    QVERIFY2(contrast(a, b) >= kLeastRatio,
-             qPrintable(QStringLiteral("luminance %1 against %2: ratio %3")
-                            .arg(a, 0, 'f', 3)
-                            .arg(b, 0, 'f', 3)
-                            .arg(contrast(a, b), 0, 'f', 2)));
+    checkApart(tileLuminance(first), tileLuminance(second));
 }
 
 VELMORA_GUI_TEST_MAIN(TestColours)
