@@ -419,17 +419,22 @@ void RaceViewItem::takeSnapshot() {
     if (!scene())
         return;
     // The whole stage at the size it is painted on the screen, so every drawing comes from the
-    // artwork already rendered for it, then made small.
-    qreal scale = 1;
-    if (!scene()->views().isEmpty())
-        scale = scene()->views().first()->transform().m11();
-    const QSize full(qRound(theme::kCanvasWidth * scale), qRound(theme::kCanvasHeight * scale));
-    QImage stage(full, QImage::Format_RGB32);
+    // artwork already rendered for it, then made small. Through the view, so each item's cached
+    // look is copied: a render of the bare scene would draw every item again, into caches of its
+    // own that would outlive the photo.
+    QGraphicsView* view = scene()->views().isEmpty() ? nullptr : scene()->views().first();
+    // Pixel for pixel as on the screen: any other scale would draw every cached look anew.
+    const QRect onScreen =
+        view ? view->viewport()->rect() : QRect(0, 0, theme::kCanvasWidth, theme::kCanvasHeight);
+    QImage stage(onScreen.size(), QImage::Format_RGB32);
     stage.fill(theme::backgroundDeep());
     {
         QPainter painter(&stage);
-        scene()->render(&painter, QRectF(QPointF(), full),
-                        QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight));
+        if (view)
+            view->render(&painter, QRectF(onScreen), onScreen);
+        else
+            scene()->render(&painter, QRectF(onScreen),
+                            QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight));
     }
     const QSize size(qRound(theme::kCanvasWidth * HorseRace::kPhotoScale),
                      qRound(theme::kCanvasHeight * HorseRace::kPhotoScale));
