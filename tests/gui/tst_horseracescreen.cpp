@@ -16,6 +16,9 @@
 #include "games/horserace/ui/RaceViewItem.h"
 #include "games/ui/SettingsPageItem.h"
 #include "ui/ButtonItem.h"
+#include "ui/LabelItem.h"
+#include "ui/PanelItem.h"
+#include "ui/Theme.h"
 #include "ui/ToggleItem.h"
 
 using namespace velmora;
@@ -59,6 +62,8 @@ class TestHorseRaceScreen : public QObject {
 private slots:
     void pressOnAHorseAGroupAndTheEraser();
     void infoAndSettingsFollowBetting();
+    void closedBettingLeavesControlsResting();
+    void messageBoxShowsForAMomentThenFades();
     void screenDrawsEveryPhase();
     void terminalShowsTheRaceOnTheShellsRound();
 };
@@ -113,6 +118,45 @@ void TestHorseRaceScreen::infoAndSettingsFollowBetting() {
     QVERIFY(!info->isLit());
     clickOn(f.stage, info);
     QCOMPARE(asked.count(), 1);
+}
+
+void TestHorseRaceScreen::closedBettingLeavesControlsResting() {
+    HorseScreenFixture f;
+    QGraphicsObject* two = f.item(QStringLiteral("horse 2"));
+    clickOn(f.stage, two);
+    QCOMPARE(f.stakeOn(1), Points::whole(10));
+    f.runTo(kHorse, 10);  // betting closes
+    QVERIFY(!f.round(kHorse).isBettingOpen());
+    QTRY_COMPARE(two->opacity(), theme::kDisabledOpacity);
+    QTRY_COMPARE(f.item(QStringLiteral("chip 100"))->opacity(), theme::kDisabledOpacity);
+    const Points coin = f.horseBoard().coinValue();
+    clickOn(f.stage, f.item(QStringLiteral("chip 100")));
+    clickOn(f.stage, f.item(QStringLiteral("horse 3")));
+    clickOn(f.stage, two, Qt::RightButton);
+    QCOMPARE(f.horseBoard().coinValue(), coin);
+    QCOMPARE(f.stakeOn(2), Points());
+    QCOMPARE(f.stakeOn(1), Points::whole(10));
+}
+
+void TestHorseRaceScreen::messageBoxShowsForAMomentThenFades() {
+    HorseScreenFixture f;
+    PanelItem* box = f.view->messageBox();
+    auto* text = f.item<LabelItem>(QStringLiteral("messageBoxText"));
+    // The greeting on entry passes.
+    QVERIFY(box->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("Place Your Bets"));
+    QTRY_VERIFY(!box->isVisible());
+    // A chip the balance does not cover: the board refuses it in the message box.
+    f.horseBoard().selectChip(Points::whole(1000));
+    clickOn(f.stage, f.item(QStringLiteral("horse 5")));
+    QCOMPARE(f.stakeOn(4), Points());
+    QVERIFY(box->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("Not enough balance"));
+    QTRY_VERIFY(!box->isVisible());
+    // The same text again plays again.
+    clickOn(f.stage, f.item(QStringLiteral("horse 5")));
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->opacity(), 1.0);
 }
 
 void TestHorseRaceScreen::screenDrawsEveryPhase() {

@@ -10,6 +10,7 @@
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "engine/GameSettings.h"
+#include "engine/ui/ClaimBoxItem.h"
 #include "games/reel/ReelGame.h"
 #include "games/reel/ui/AdvanceDrawsPageItem.h"
 #include "games/reel/ui/ReelPictureItem.h"
@@ -21,6 +22,7 @@
 #include "ui/ButtonItem.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
+#include "ui/TextInputItem.h"
 #include "ui/ToggleItem.h"
 
 using namespace velmora;
@@ -69,6 +71,8 @@ private slots:
     void boardPressesReachTheBoard();
     void advanceDrawsThroughThePage();
     void pageButtonsAndSettingsFollowBetting();
+    void claimPopupShowsThePaidPoints();
+    void rulesShowOnEntryOnly();
     void terminalDrawsTheReelsDraw();
 };
 
@@ -155,6 +159,32 @@ void TestReelScreen::pageButtonsAndSettingsFollowBetting() {
     // The second close button answers whatever the round.
     f.click(QStringLiteral("EXIT"));
     QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+}
+
+void TestReelScreen::claimPopupShowsThePaidPoints() {
+    ReelScreenFixture f;
+    auto* popup = f.item<PanelItem>(QStringLiteral("claimPopup"));
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+    auto* box = f.item<ClaimBoxItem>(QStringLiteral("claimBox"));
+    clickOn(f.stage(), box->input());
+    QTest::keyClicks(f.stage().viewport(), QStringLiteral("32T77"));
+    clickOn(f.stage(), box->claimButton());
+    f.replyTo(QStringLiteral("/game/claimbet"), QJsonObject{{QStringLiteral("status"), true},
+                                                            {QStringLiteral("usercredit"), 1200},
+                                                            {QStringLiteral("totalwon"), 110}});
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(f.item<LabelItem>(QStringLiteral("claimAmount"))->text(), QStringLiteral("110"));
+    f.fakes.scheduler.advance(2000);
+    QTRY_VERIFY(!popup->isVisible());
+}
+
+void TestReelScreen::rulesShowOnEntryOnly() {
+    ReelScreenFixture f;
+    auto* rules = f.item<PanelItem>(QStringLiteral("rulesBox"));
+    QVERIFY(rules->isVisible());
+    f.fakes.scheduler.advance(GameProfile::forScreen(kReel)->entryBannerMs);
+    QTRY_VERIFY(!rules->isVisible());
 }
 
 void TestReelScreen::terminalDrawsTheReelsDraw() {
