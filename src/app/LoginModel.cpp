@@ -75,7 +75,7 @@ void LoginModel::readLoginDetails() {
                 return;
             }
             if (result == SecretStore::Result::Unavailable)
-                tellPasswordNotRemembered(visit, hasLegacy);
+                tellPasswordNotRemembered(visit);
             if (!hasLegacy)
                 return;
             useRememberedPassword(visit, legacyPassword);
@@ -95,13 +95,11 @@ void LoginModel::readLoginDetails() {
         });
 }
 
-void LoginModel::tellPasswordNotRemembered(VisitId visit, bool passwordComing) {
+void LoginModel::tellPasswordNotRemembered(VisitId visit) {
     if (!m_shell.isCurrent(visit) || m_waiting)
         return;
-    // The toggle does not promise what the terminal cannot keep: with no password to fill in,
-    // it comes back off (switched on again, it still remembers the user name).
-    if (!passwordComing && m_password.text().isEmpty())
-        m_remember.setOn(false);
+    // The toggle stays on: the user name is still remembered, and switching it off would forget
+    // that too at the next login. The screen says what is not kept.
     // Said on the screen once, and never over a message of its own.
     if (!m_toldPasswordNotRemembered && m_message.text().isEmpty()) {
         m_message.setText(kPasswordNotRemembered, MessageTone::Warning);

@@ -84,8 +84,7 @@ private:
     void rememberLogin(const Attempt& attempt);
     void forgetLogin();
     void useRememberedPassword(VisitId visit, const QString& password);
-    // passwordComing: a password kept the old way fills the field this once.
-    void tellPasswordNotRemembered(VisitId visit, bool passwordComing);
+    void tellPasswordNotRemembered(VisitId visit);
 
     Shell& m_shell;
     VisitId m_visit = 0;

@@ -442,19 +442,21 @@ void TestLogin::unavailableSecretStoreRemembersUserOnly() {
              qPrintable(log.lines().join(u'\n')));
     QVERIFY(!log.contains(kPassword));
 
-    // Back at Login: the name is there, the toggle off (no password came with it), and the
-    // screen says why, once in the run.
+    // Back at Login: the name is there and the toggle on (the name is still remembered), the
+    // password field empty, and the screen says why, once in the run.
     f.shell->enterScreen(Screen::Login);
     QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
-    QVERIFY(!f.login().remember().isOn());
+    QVERIFY(f.login().remember().isOn());
     QVERIFY(f.login().password().text().isEmpty());
     QCOMPARE(f.login().message().text(), LoginModel::kPasswordNotRemembered);
     QCOMPARE(f.login().message().tone(), MessageTone::Warning);
 
     f.pressLogin(QStringLiteral("shop7"), kPassword, true);
     f.fakes.transport.reply(-1, acceptedLogin());
+    // Logging in again as it came keeps the name remembered, start after start.
     f.shell->enterScreen(Screen::Login);
-    QVERIFY(!f.login().remember().isOn());
+    QCOMPARE(f.login().userName().text(), QStringLiteral("shop7"));
+    QVERIFY(f.login().remember().isOn());
     QVERIFY(f.login().message().text().isEmpty());
 }
 
@@ -465,7 +467,7 @@ void TestLogin::noProtectedStorageSaidOnStart_data() {
     QTest::addColumn<bool>("rememberOn");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("told");
-    QTest::newRow("no store") << false << QString() << QString() << false << QString() << true;
+    QTest::newRow("no store") << false << QString() << QString() << true << QString() << true;
     QTest::newRow("no store, an old clear password")
         << false << QStringLiteral("old") << QString() << true << QStringLiteral("old") << true;
     QTest::newRow("no store, typed while asking")
