@@ -10,6 +10,7 @@
 #include "engine/GameRoundState.h"
 #include "engine/GameSettings.h"
 #include "engine/PlainPresenter.h"
+#include "engine/ResultFetch.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
 #include "platform/SoundBoard.h"
@@ -57,6 +58,16 @@ GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* 
     m_settings->bindBetVisibility(m_board->betCommand().shown);
     connect(this, &GameRound::pagesToHide, m_settings.get(), &GameSettings::hidePage);
     m_plainPresenter = std::make_unique<PlainPresenter>(*this);
+    m_fetch = std::make_unique<ResultFetch>(
+        m_context, m_profile, m_money,
+        ResultFetch::Hooks{.shown = [this] { return shown(); },
+                           .round = [this] { return m_completedRounds; },
+                           .presented = [this](quint64 round) { return round < m_presentedRounds; },
+                           .arrived =
+                               [this](DrawResult result, MoneyLedger::Sequence sent) {
+                                   resultArrived(std::move(result), sent);
+                               },
+                           .close = [this](LeaveReason reason) { closeGame(reason); }});
     connect(m_board.get(), &BettingBoard::changed, this, &GameRound::creditChanged);
     // The round clock calls these only while this game's screen is shown.
     m_state.addTickListener([this](int remaining) { onTick(remaining); });
@@ -134,10 +145,9 @@ void GameRound::setUp(VisitId visit) {
     m_winReceived = false;
     m_spinPending = false;
     m_buySend = false;
-    m_fetching = false;
     m_presenting = false;
     m_presentedRounds = m_completedRounds;
-    m_resultTriesLeft = 0;
+    m_fetch->setUp(visit);
     m_holds.clear();
     stopTimers();
     m_result = DrawResult();
@@ -186,7 +196,7 @@ void GameRound::leavePages() {
 }
 
 void GameRound::stopTimers() {
-    m_waitTimer.cancel();
+    m_fetch->stop();
     m_popupTimer.cancel();
     m_showWinTimer.cancel();
     // A banner whose timer is gone would stay up: it goes with it.
@@ -748,92 +758,15 @@ void GameRound::expired() {
 // Draw result
 
 void GameRound::startResultFetch() {
-    if (m_fetching)
-        return;
-    m_resultTriesLeft = m_profile.resultTries;
-    fetchResult();
+    m_fetch->start();
 }
 
 void GameRound::fetchResult() {
-    if (!shown())
-        return;
-    m_fetching = true;
-    const FormFields fields = FormFields::forGame(m_context.session, m_profile.gameId);
-    const VisitId visit = m_visit;
-    // The draw it asks for is the one of the round running now.
-    const quint64 round = m_completedRounds;
-    const MoneyLedger::Sequence sent = m_money.send();
-    m_context.client.post(Endpoint::DrawBet, isSecureFor(Endpoint::DrawBet, m_profile.gameId),
-                          std::nullopt, fields,
-                          [this, visit, round, sent](const RequestOutcome& outcome) {
-                              handleResult(visit, round, sent, outcome);
-                          });
+    m_fetch->fetch();
 }
 
-void GameRound::failedTry(bool wait) {
-    auto retry = [this] {
-        --m_resultTriesLeft;
-        if (m_resultTriesLeft > 0)
-            fetchResult();
-        else
-            closeGame(LeaveReason::DrawNotReceived);
-    };
-    if (!wait) {
-        retry();
-        return;
-    }
-    m_fetching = true;
-    m_waitTimer =
-        m_context.scheduler.once(Millis(1000 * m_profile.waitRetrySeconds),
-                                 m_context.visits.guard(m_visit, std::function<void()>(retry)));
-}
-
-void GameRound::handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence sent,
-                             const RequestOutcome& outcome) {
-    if (visit != m_visit || !shown())
-        return;
-    // A second request's reply for a draw already presented would mark it received again, and
-    // the next round's end would present it once more.
-    m_fetching = false;
-    if (round < m_presentedRounds) {
-        qCDebug(lcEngine) << "draw reply of a round already presented dropped";
-        return;
-    }
-    if (!outcome.completed()) {
-        failedTry(false);
-        return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        closeGame(LeaveReason::UnreadableReply);
-        return;
-    }
-    switch (reply->status()) {
-        case Reply::Status::Wait:
-            failedTry(true);
-            return;
-        case Reply::Status::True: {
-            std::optional<DrawResult> result =
-                decodeDrawResult(*reply, m_profile, m_context.session.gameCount);
-            if (!result) {
-                qCWarning(lcEngine)
-                    << "draw result of game" << m_profile.gameId << "cannot be decoded";
-                closeGame(LeaveReason::DrawUnreadable);
-                return;
-            }
-            resultArrived(std::move(*result), sent);
-            return;
-        }
-        default:
-            break;
-    }
-    const QString msg = reply->text(QStringLiteral("msg")).value_or(QString());
-    if (msg == QLatin1StringView("fail") || msg == QLatin1StringView("Fail")) {
-        closeGame(LeaveReason::DrawRefused);
-        return;
-    }
-    // Neither wait nor result nor refusal: ignored, the round would never be presented.
-    failedTry(true);
+int GameRound::resultTriesLeft() const {
+    return m_fetch->triesLeft();
 }
 
 void GameRound::resultArrived(DrawResult result, MoneyLedger::Sequence sent) {

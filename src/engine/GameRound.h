@@ -32,6 +32,7 @@ class GameRoundState;
 class BettingBoard;
 class GameSettings;
 class PlainPresenter;
+class ResultFetch;
 class Reply;
 struct GameProfile;
 struct RequestOutcome;
@@ -72,7 +73,7 @@ public:
     // --- Flags of the round.
     bool winReceived() const { return m_winReceived; }
     bool spinPending() const { return m_spinPending; }
-    int resultTriesLeft() const { return m_resultTriesLeft; }
+    int resultTriesLeft() const;
     bool buySend() const { return m_buySend; }
     // The clock as the rules read it.
     int timeRemaining() const;
@@ -231,9 +232,6 @@ private:
     void expired();
 
     void startResultFetch();
-    void failedTry(bool wait);
-    void handleResult(VisitId visit, quint64 round, MoneyLedger::Sequence sent,
-                      const RequestOutcome& outcome);
     void resultArrived(DrawResult result, MoneyLedger::Sequence sent);
     void winPopupEnds();
 
@@ -250,6 +248,7 @@ private:
     VisitId m_visit = 0;
     DrawPresenter* m_presenter = nullptr;
     std::unique_ptr<PlainPresenter> m_plainPresenter;
+    std::unique_ptr<ResultFetch> m_fetch;
 
     RoundTimetable m_timetable;
     MoneyLedger m_money;
@@ -260,17 +259,14 @@ private:
     bool m_winReceived = false;
     bool m_spinPending = false;
     bool m_buySend = false;
-    bool m_fetching = false;    // a result request or its wait timer is out
     bool m_presenting = false;  // from the presentation's start to the board's reopening
     bool m_bettingOpen = false;
-    int m_resultTriesLeft = 0;
     quint64 m_completedRounds = 0;
     quint64 m_presentedRounds = 0;  // rounds whose draw has been presented (or given up)
     quint64 m_nextHold = 0;
     QSet<quint64> m_holds;
     DrawResult m_result;
 
-    TimerHandle m_waitTimer;
     TimerHandle m_popupTimer;
     TimerHandle m_showWinTimer;
     TimerHandle m_entryBannerTimer;
