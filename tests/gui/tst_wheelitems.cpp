@@ -4,6 +4,7 @@
 #include "FakePlatform.h"
 #include "GuiTestSupport.h"
 #include "base/Controls.h"
+#include "engine/BettingBoard.h"
 #include "engine/RoundMessages.h"
 #include "games/wheel/WheelSpin.h"
 #include "games/wheel/WheelWinShow.h"
@@ -12,6 +13,7 @@
 #include "games/wheel/ui/WheelBannerItem.h"
 #include "games/wheel/ui/WheelHistoryStripItem.h"
 #include "games/wheel/ui/WheelItem.h"
+#include "games/wheel/ui/WheelNumberItem.h"
 #include "games/wheel/ui/WheelWinPopupItem.h"
 
 using namespace velmora;
@@ -79,6 +81,8 @@ private slots:
     void motionBlurDrawnMidSpinAndGoneAtRest();
     void spinFramesRepaintOnlyTheWheel();
     void bannerStatesLookApart();
+    void numberStandsClearOfTheEdgeAndTheStake_data();
+    void numberStandsClearOfTheEdgeAndTheStake();
     void chipPileOfAStake_data();
     void chipPileOfAStake();
     void winPopupFollowsTheRound();
@@ -303,6 +307,58 @@ void TestWheelItems::bannerStatesLookApart() {
     }
     banner.hide();
     QVERIFY(!item.isVisible());
+}
+
+void TestWheelItems::numberStandsClearOfTheEdgeAndTheStake_data() {
+    QTest::addColumn<int>("number");
+    for (int number : {0, 1, 4, 7, 9})
+        QTest::addRow("%d", number) << number;
+}
+
+void TestWheelItems::numberStandsClearOfTheEdgeAndTheStake() {
+    QFETCH(int, number);
+    // The rows that the number's white reaches, and the first row of the stake's dark tag.
+    struct Face {
+        int top = -1;
+        int bottom = -1;
+        int tagTop = -1;
+    };
+    const auto paintFace = [number](const QString& stake) {
+        PositionControl control;
+        control.stake.setText(stake);
+        WheelNumberItem item(control, number, QSizeF(120, 80));
+        QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter, nullptr, nullptr);
+        painter.end();
+        Face face;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 12; x < 108; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 235 && c.green() > 235 && c.blue() > 235) {
+                    if (face.top < 0)
+                        face.top = y;
+                    face.bottom = y;
+                }
+            }
+            const QColor tag = image.pixelColor(20, y);
+            if (face.tagTop < 0 && y > 30 && tag.red() < 70 && tag.green() < 70 && tag.blue() < 70)
+                face.tagTop = y;
+        }
+        return face;
+    };
+    const Face bare = paintFace(QString());
+    const Face staked = paintFace(QStringLiteral("660"));
+    QVERIFY(bare.top >= 0 && staked.tagTop > 0);
+    // Clear of the face's 3-unit top edge, clear of the tag, and still where it was without it.
+    QVERIFY2(staked.top >= 6, qPrintable(QString::number(staked.top)));
+    QVERIFY2(staked.bottom + 4 <= staked.tagTop,
+             qPrintable(QStringLiteral("%1 / %2").arg(staked.bottom).arg(staked.tagTop)));
+    QCOMPARE(bare.top, staked.top);
+    QCOMPARE(bare.bottom, staked.bottom);
+    // Large enough to read from two metres.
+    QVERIFY(bare.bottom - bare.top >= 32);
 }
 
 void TestWheelItems::chipPileOfAStake_data() {

@@ -43,16 +43,19 @@ void WheelNumberItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 14, 14);
     }
+    // The stake's tag keeps the bottom of the face; the number stands centred in the room above
+    // it, whether a stake shows or not, so it neither jumps nor runs into the face's top edge.
+    const QRectF tag(r.left() + 8, r.bottom() - 28, r.width() - 52, 22);
     painter->setPen(theme::textPrimary());
-    painter->setFont(theme::uiFont(64, QFont::Black));
-    painter->drawText(r.adjusted(0, -14, 0, -14), Qt::AlignCenter, QString::number(m_number));
+    painter->setFont(theme::uiFont(52, QFont::Black));
+    painter->drawText(QRectF(r.left(), r.top() + 4, r.width(), tag.top() - 2 - (r.top() + 4)),
+                      Qt::AlignCenter, QString::number(m_number));
     if (!stake.isEmpty()) {
-        const QRectF tag(r.left() + 8, r.bottom() - 30, r.width() - 52, 24);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(0x0B, 0x14, 0x26, 200));
         painter->drawRoundedRect(tag, 8, 8);
         painter->setPen(theme::gold());
-        painter->setFont(theme::uiFont(18, QFont::Bold));
+        painter->setFont(theme::uiFont(theme::kLabelSize, QFont::Bold));
         painter->drawText(tag, Qt::AlignCenter, stake);
     }
 }
