@@ -7,6 +7,7 @@
 #include "base/GameProfile.h"
 #include "base/Session.h"
 #include "engine/BettingBoard.h"
+#include "engine/GameReply.h"
 #include "engine/GameRoundState.h"
 #include "engine/GameSettings.h"
 #include "engine/PlainPresenter.h"
@@ -459,13 +460,11 @@ void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& o
         qCDebug(lcEngine) << "time sync of an earlier round dropped";
         return;
     }
-    if (!outcome.completed())
+    // A sync without a reply is ignored: the clock runs on.
+    const std::optional<Reply> reply =
+        readGameReply(outcome, NoReply::Handled, [this](LeaveReason reason) { closeGame(reason); });
+    if (!reply)
         return;
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        closeGame(LeaveReason::UnreadableReply);
-        return;
-    }
     const std::optional<qint64> seconds = reply->integer(QStringLiteral("seconds"));
     if (!seconds)
         return;
@@ -589,20 +588,25 @@ void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase
     m_buySend = false;
     if (!shown())
         return;
-    const std::optional<Reply> reply =
-        outcome.completed() ? Reply::decode(outcome.body) : std::nullopt;
-    const Reply::Status status = reply ? reply->status() : Reply::Status::Other;
-    if (status == Reply::Status::True) {
-        acceptPurchase(*reply, purchase);
-        return;
-    }
-    if (status == Reply::Status::False) {
-        refusePurchase(*reply, purchase);
-        return;
-    }
     // Not bought as far as this screen knows (a lost one is told), and the screen closes.
-    m_money.ticketNotBought(purchase->ticket);
-    closeGame(outcome.completed() ? LeaveReason::UnreadableReply : LeaveReason::NoReply);
+    const auto notBoughtCloses = [this, purchase](LeaveReason reason) {
+        m_money.ticketNotBought(purchase->ticket);
+        closeGame(reason);
+    };
+    const std::optional<Reply> reply = readGameReply(outcome, NoReply::Closes, notBoughtCloses);
+    if (!reply)
+        return;
+    switch (reply->status()) {
+        case Reply::Status::True:
+            acceptPurchase(*reply, purchase);
+            return;
+        case Reply::Status::False:
+            refusePurchase(*reply, purchase);
+            return;
+        default:
+            notBoughtCloses(LeaveReason::UnreadableReply);
+            return;
+    }
 }
 
 void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {

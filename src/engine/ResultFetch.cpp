@@ -2,6 +2,7 @@
 
 #include "base/GameProfile.h"
 #include "base/Session.h"
+#include "engine/GameReply.h"
 #include "engine/GameRound.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
@@ -71,15 +72,14 @@ void ResultFetch::handle(VisitId visit, quint64 round, MoneyLedger::Sequence sen
         qCDebug(lcEngine) << "draw reply of a round already presented dropped";
         return;
     }
+    // Without a reply the fetch asks again at once.
     if (!outcome.completed()) {
         failedTry(false);
         return;
     }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        m_hooks.close(LeaveReason::UnreadableReply);
+    const std::optional<Reply> reply = readGameReply(outcome, NoReply::Handled, m_hooks.close);
+    if (!reply)
         return;
-    }
     switch (reply->status()) {
         case Reply::Status::Wait:
             failedTry(true);

@@ -2,6 +2,7 @@
 
 #include "base/GameProfile.h"
 #include "base/Session.h"
+#include "engine/GameReply.h"
 #include "engine/GameRound.h"
 #include "engine/GameRoundState.h"
 #include "net/Reply.h"
@@ -187,22 +188,18 @@ void TicketOperations::finish(quint64 hold) {
 void TicketOperations::handle(Kind kind, quint64 hold, MoneyLedger::Sequence sent,
                               const RequestOutcome& outcome) {
     finish(hold);
-    if (!outcome.completed()) {
-        // The credit after a claim is unknown now: the game closes rather than show a balance
-        // that may be wrong. A reprint or a cancel may simply be tried again.
-        if (kind == Kind::Claim || kind == Kind::ClaimAll) {
-            qCInfo(lcEngine).noquote() << nameOf(kind) << "request failed; the game closes";
-            m_round.closeGame(LeaveReason::NoReply);
-        }
+    // The credit after a claim without a reply is unknown: the game closes rather than show a
+    // balance that may be wrong. A reprint or a cancel may simply be tried again.
+    const NoReply noReply =
+        kind == Kind::Claim || kind == Kind::ClaimAll ? NoReply::Closes : NoReply::Handled;
+    const std::optional<Reply> reply =
+        readGameReply(outcome, noReply, [this, kind](LeaveReason reason) {
+            qCInfo(lcEngine).noquote() << nameOf(kind) << "reply of game" << m_profile.gameId
+                                       << "missing or not JSON; the game closes";
+            m_round.closeGame(reason);
+        });
+    if (!reply)
         return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        qCWarning(lcEngine).noquote()
-            << nameOf(kind) << "reply of game" << m_profile.gameId << "is not JSON";
-        m_round.closeGame(LeaveReason::UnreadableReply);
-        return;
-    }
     const bool accepted = reply->status() == Reply::Status::True;
     switch (kind) {
         case Kind::Reprint:
