@@ -98,6 +98,7 @@ struct GameProfile {
     const QString entryBanner;
     const int entryBannerMs;
     const DrawPresentation drawPresentation;
+    const int winPopupSeconds;  // 0: the game shows its win in its own presentation
     const StartReplyKeys startKeys;
     const int nextDrawLength;  // characters of the next-draw time taken from position 11
     const HistoryBonus historyBonus;

@@ -838,9 +838,8 @@ void GameRound::showWin() {
         else
             m_context.sounds.play(SoundRole::Result);
         emit winShown(amount, m_result.hasBonus());
-        const int seconds = m_profile.screen == Game::WheelGame ? 4 : 5;
         m_popupTimer = m_context.scheduler.once(
-            Millis(1000 * seconds),
+            Millis(1000 * m_profile.winPopupSeconds),
             m_context.visits.guard(m_visit, std::function<void()>([this] { winPopupEnds(); })));
         return;
     }
