@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -153,13 +154,17 @@ long fileBytes(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
-// Seconds of CPU the process has used (user and system).
-double cpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// A /proc stat file: the name in its parentheses and the seconds of CPU used (user and system).
+struct CpuStat {
+    std::string name;
+    double seconds = 0;
+};
+std::optional<CpuStat> readCpuStat(const std::filesystem::path& file) {
+    std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    const auto close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
+    const auto open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+        return std::nullopt;
     std::istringstream fields(text.substr(close + 2));
     std::string field;
     long ticks = 0;
@@ -167,30 +172,24 @@ double cpuSeconds(pid_t pid) {
         if (i >= 14)
             ticks += std::stol(field);
     }
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return CpuStat{text.substr(open + 1, close - open - 1),
+                   static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK))};
 }
 
-// Seconds of CPU per thread name (the server names its network, hashing and checkpoint
+double cpuSeconds(pid_t pid) {
+    const auto stat = readCpuStat("/proc/" + std::to_string(pid) + "/stat");
+    return stat ? stat->seconds : 0;
+}
+
+// Seconds of CPU per thread name (the server names its network, writer, hashing and checkpoint
 // threads), so that the hashes of the logins are told apart from the requests.
 std::map<std::string, double> cpuSecondsByThread(pid_t pid) {
     std::map<std::string, double> out;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
-        std::ifstream in(task.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        const auto open = text.find('('), close = text.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        long ticks = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i >= 14)
-                ticks += std::stol(field);
-        }
-        out[text.substr(open + 1, close - open - 1)] +=
-            static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        if (const auto stat = readCpuStat(task.path() / "stat"))
+            out[stat->name] += stat->seconds;
     }
     return out;
 }
