@@ -34,9 +34,11 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 # 1000 terminals, on a server with 8 network threads (a loop of 250 busy connections stalls them
 # all whenever the machine's load takes its thread off the processor): the hashes of their logins
 # keep to the 200 terminals' ten a second (a terminal logs in again every 1200 requests, not every
-# 240), which is what the two hashing threads are for; the ramp itself comes at 40 a second.
+# 240), which is what the two hashing threads are for; the ramp itself comes at 40 a second; 90 %
+# of what they offer must be served.
 "$bin/velmora-server-load" --name server --terminals 1000 --server-threads 8 --seconds $burst \
-    --window-seconds $((burst / 6)) --login-every 1200 --login-rate 40 --p99-ms 50 || status=1
+    --window-seconds $((burst / 6)) --login-every 1200 --login-rate 40 --p99-ms 50 \
+    --min-rate $((1000 * 12 * 9 / 10)) || status=1
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bin/velmora-server-login-storm" || status=1
 exit $status
