@@ -20,6 +20,14 @@
 
 namespace velmora::test {
 
+// The horse race's race data: five track targets for each of the twelve horses.
+inline QJsonArray raceTargets() {
+    QJsonArray race;
+    for (int i = 0; i < 12; ++i)
+        race.append(QJsonArray{900, 700, 500, 300, 150});
+    return race;
+}
+
 inline QJsonObject acceptedTicket(const QString& id) {
     return QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("unique_id"), id}};
 }
@@ -42,12 +50,8 @@ inline QJsonObject drawResult(Screen game, double credit, int win = 3, double wi
         {prefix + QStringLiteral("_time"),
          QJsonArray{QStringLiteral("2026-03-05 10:22:00"), QStringLiteral("2026-03-05 10:20:00")}},
         {prefix + QStringLiteral("_bonus"), QJsonArray{1, 1}}};
-    if (horse) {
-        QJsonArray race;
-        for (int i = 0; i < 12; ++i)
-            race.append(QJsonArray{900, 700, 500, 300, 150});
-        reply.insert(QStringLiteral("horserace_position"), race);
-    }
+    if (horse)
+        reply.insert(QStringLiteral("horserace_position"), raceTargets());
     return reply;
 }
 

@@ -11,6 +11,7 @@
 
 #include "FakePlatform.h"
 #include "LogCapture.h"
+#include "RoundFixture.h"
 #include "app/GamePresentations.h"
 #include "app/GameScreenModel.h"
 #include "app/LobbyModel.h"
@@ -82,12 +83,8 @@ inline QJsonObject drawReply(Screen game, int win = 3, double winAmount = 0, dou
          QJsonArray{QStringLiteral("2026-03-05 10:22:00"), QStringLiteral("2026-03-05 10:20:00"),
                     QStringLiteral("2026-03-05 10:18:00"), QStringLiteral("2026-03-05 10:16:00")}},
         {h + QStringLiteral("_bonus"), QJsonArray{bonus, 1, 2, 1}}};
-    if (horse) {
-        QJsonArray race;
-        for (int i = 0; i < 12; ++i)
-            race.append(QJsonArray{900, 700, 500, 300, 150});
-        reply.insert(QStringLiteral("horserace_position"), race);
-    }
+    if (horse)
+        reply.insert(QStringLiteral("horserace_position"), raceTargets());
     return reply;
 }
 
