@@ -41,24 +41,42 @@ void drawArtwork(QPainter* painter, const QString& file, const QString& element,
 
 }  // namespace
 
-void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixmap& pixmap) {
+namespace {
+
+// Runs draw once for each band of device rows, clipped to it: bands few enough rows that the
+// raster engine keeps them on this thread (it hands any batch of 96 spans or more to its pool and
+// sleeps until the parts are done).
+template <typename Draw>
+void inStrips(QPainter* painter, const QRect& device, Draw draw) {
     const QTransform t = painter->worldTransform();
-    const QRect device = t.mapRect(target).toAlignedRect();
-    const QRectF source(QPointF(0, 0), QSizeF(pixmap.size()));
-    // The pixmap's own transparent margin is its edge, so the outline needs no antialiasing: one
-    // span a row, and strips of rows few enough that the raster engine keeps them on this thread
-    // (it hands any batch of 96 spans or more to its pool and sleeps until the parts are done).
     for (int top = device.top(); top <= device.bottom(); top += kStripRows) {
         painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->setWorldTransform(QTransform());
         painter->setClipRect(QRect(device.left(), top, device.width(), kStripRows),
                              Qt::IntersectClip);
         painter->setWorldTransform(t);
-        painter->drawPixmap(target, pixmap, source);
+        draw();
         painter->restore();
     }
+}
+
+}  // namespace
+
+void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixmap& pixmap) {
+    const QRect device = painter->worldTransform().mapRect(target).toAlignedRect();
+    const QRectF source(QPointF(0, 0), QSizeF(pixmap.size()));
+    // The pixmap's own transparent margin is its edge, so the outline needs no antialiasing: one
+    // span a row.
+    inStrips(painter, device, [&] {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(target, pixmap, source);
+    });
+}
+
+void fillTranslucentRect(QPainter* painter, const QRectF& rect, const QColor& colour) {
+    const QRect device = painter->worldTransform().mapRect(rect).toAlignedRect();
+    inStrips(painter, device, [&] { painter->fillRect(rect, colour); });
 }
 
 void paintArtwork(QPainter* painter, const QString& file, const QString& element,

@@ -44,4 +44,8 @@ void paintAnimatedArtwork(QPainter* painter, const QString& file, const QString&
 // turns keeps a transparent margin.
 void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixmap& pixmap);
 
+// Fills a large rectangle that blends (a translucent colour, or under the painter's opacity)
+// without the raster engine's thread hand-offs.
+void fillTranslucentRect(QPainter* painter, const QRectF& rect, const QColor& colour);
+
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "base/Controls.h"
+#include "ui/ArtworkItem.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -25,7 +26,7 @@ public:
             QRectF(0, 0, theme::kCanvasWidth, theme::kCanvasHeight));
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->fillRect(boundingRect(), QColor(4, 8, 18, 150));
+        fillTranslucentRect(painter, boundingRect(), QColor(4, 8, 18, 150));
     }
 
 protected:

@@ -201,6 +201,7 @@ void TestHorseRaceScreen::screenDrawsEveryPhase() {
     f.fakes.scheduler.advance(HorseRace::kFinishToPhoto);
     QVERIFY(!f.view->raceView()->photo().isNull());
     QCOMPARE(f.view->raceView()->photo().size(), QSize(410, 230));
+    QVERIFY(!isBlank(f.view->raceView()->photo()));  // the stage as shown, not an empty frame
     f.fakes.scheduler.advance(HorseRace::kPhotoToComplete + HorseRace::kCompleteToBoard);
     QVERIFY(f.view->raceView()->resultBoard()->isVisible());
     QVERIFY(f.view->raceView()->photoArea()->isVisible());

@@ -1,5 +1,6 @@
 #include "games/horserace/ui/RaceViewItem.h"
 
+#include <QBackingStore>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPainter>
@@ -45,7 +46,7 @@ public:
         return QRectF(0, 0, theme::kCanvasWidth, art::kViewHeight);
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->fillRect(boundingRect(), Qt::white);
+        fillTranslucentRect(painter, boundingRect(), Qt::white);  // drawn fading
     }
 };
 
@@ -413,6 +414,12 @@ void RaceViewItem::warmArtwork() {
         for (int frame = 0; frame < HorseRace::kStrideFrames; ++frame)
             ArtworkCache::shared().pixmap(art::kRunners, art::runnerElement(colour, frame), size);
     }
+    // And what the finish shows: the photo's frame, and the result board's small figures.
+    ArtworkCache::shared().pixmap(art::kPhoto, QStringLiteral("photo_frame"),
+                                  QSize(qRound(450 * scale), qRound(300 * scale)));
+    const QSize boardFigure(qRound(54 * scale), qRound(38 * scale));
+    for (int horse = 0; horse < kHorseCount; ++horse)
+        ArtworkCache::shared().pixmap(art::kRunners, art::runnerElement(horse, 0), boardFigure);
 }
 
 void RaceViewItem::takeSnapshot() {
@@ -426,9 +433,18 @@ void RaceViewItem::takeSnapshot() {
     // Pixel for pixel as on the screen: any other scale would draw every cached look anew.
     const QRect onScreen =
         view ? view->viewport()->rect() : QRect(0, 0, theme::kCanvasWidth, theme::kCanvasHeight);
-    QImage stage(onScreen.size(), QImage::Format_RGB32);
-    stage.fill(theme::backgroundDeep());
-    {
+    // The frame on the screen is the stage as it stands: copied from the window's backing store
+    // where it is an image in memory, rendered again only where it is not.
+    QImage stage;
+    if (view && view->isVisible() && view->window()->backingStore()) {
+        auto* shown = dynamic_cast<QImage*>(view->window()->backingStore()->paintDevice());
+        const QRect area(view->viewport()->mapTo(view->window(), QPoint(0, 0)), onScreen.size());
+        if (shown && QRect(QPoint(0, 0), shown->size()).contains(area))
+            stage = shown->copy(area);
+    }
+    if (stage.isNull()) {
+        stage = QImage(onScreen.size(), QImage::Format_RGB32);
+        stage.fill(theme::backgroundDeep());
         QPainter painter(&stage);
         if (view)
             view->render(&painter, QRectF(onScreen), onScreen);
