@@ -113,13 +113,14 @@ bool GameLauncher::seed(Screen game, const Reply& reply) {
     const std::optional<Points> credit = reply.points(QStringLiteral("usercredit"));
     const std::optional<qint64> gametime = reply.integer(QStringLiteral("gametime"));
     const std::optional<QString> nextDraw = reply.text(keys.nextDraw);
-    if (!credit || !gametime || !nextDraw || nextDraw->size() < 11 + profile.nextDrawLength)
+    if (!credit || !gametime || !nextDraw ||
+        nextDraw->size() < 11 + profile.nextDrawLengthOnEntry())
         return false;
 
     Session& session = m_shell.session();
     session.balancePoints = *credit;
     session.gameCount = reply.integer(QStringLiteral("gameplay")).value_or(0);
-    session.nextDrawTime = nextDraw->mid(11, profile.nextDrawLength);
+    session.nextDrawTime = nextDraw->mid(11, profile.nextDrawLengthOnEntry());
 
     GameRoundState& round = m_shell.game(game).roundState();
     round.nextDrawTime = session.nextDrawTime;

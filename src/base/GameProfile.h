@@ -100,10 +100,16 @@ struct GameProfile {
     const DrawPresentation drawPresentation;
     const int winPopupSeconds;  // 0: the game shows its win in its own presentation
     const StartReplyKeys startKeys;
-    const int nextDrawLength;  // characters of the next-draw time taken from position 11
     const HistoryBonus historyBonus;
     const DrawReplyKeys drawKeys;
     const RoundTexts texts;
+
+    // Characters of a reply's next-draw date and time taken from position 11: "hh:mm" or
+    // "hh:mm:ss" from the start reply, "hh:mm" from every draw.
+    int nextDrawLengthOnEntry() const {
+        return nextDrawDisplay == NextDrawDisplay::HoursMinutesSecondsOnEntry ? 8 : 5;
+    }
+    static constexpr int kNextDrawLengthAfterDraw = 5;
 
     // Balance, total-bet and win displays: "0.00" or "0" when empty.
     QString formatMoney(Points amount) const { return amount.toFixed(moneyDecimals); }

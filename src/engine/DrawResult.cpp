@@ -27,9 +27,10 @@ std::optional<DrawResult> decodeDrawResult(const Reply& reply, const GameProfile
 
     // Characters 11 to 15 of the date and time are the hours and minutes.
     const std::optional<QString> next = reply.text(QString(keys.nextDraw));
-    if (!next || next->size() < 16)
+    constexpr int length = GameProfile::kNextDrawLengthAfterDraw;
+    if (!next || next->size() < 11 + length)
         return std::nullopt;
-    result.nextDraw = next->mid(11, 5);
+    result.nextDraw = next->mid(11, length);
 
     result.credit = reply.points(QStringLiteral("usercredit"));
     result.gameNumber = reply.integer(QStringLiteral("gameplay")).value_or(lastGameNumber);

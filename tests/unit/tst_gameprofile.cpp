@@ -84,7 +84,7 @@ void TestGameProfile::boardsAndGroups() {
     QCOMPARE(reel.autoBuyCondition, GameProfile::AutoBuyCondition::AutoBetOn);
     QCOMPARE(reel.entryBanner, QStringLiteral("PLay 10 - Win 110"));
     QCOMPARE(reel.entryBannerMs, 1500);
-    QCOMPARE(reel.nextDrawLength, 8);
+    QCOMPARE(reel.nextDrawLengthOnEntry(), 8);
     for (const GameProfile* profile : GameProfile::all()) {
         for (const PositionGroup& group : profile->groups) {
             for (int position : group.positions)
