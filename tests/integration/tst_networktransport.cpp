@@ -260,6 +260,12 @@ void TestNetworkTransport::trustedWithConfiguredCa() {
     server.replyBody = QByteArrayLiteral(R"({"status":true,"msg":"Grüße"})");
     NetworkTransport transport({m_certs.otherCaPath, m_certs.caPath}, 5000);
     QCOMPARE(transport.extraCertificateCount(), 2);
+    // Besides the system's, not instead of them.
+    const QList<QSslCertificate> trusted = transport.trustedCertificates();
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QCOMPARE(trusted.size(), system.size() + 2);
+    for (const QSslCertificate& certificate : system)
+        QVERIFY(trusted.contains(certificate));
 
     Posted posted;
     post(transport, server.url(QStringLiteral("/game/account?api_token=a%26b")),

@@ -85,8 +85,10 @@ const QSslConfiguration& NetworkTransport::ssl() const {
         }
         m_extraCertificates.append(found);
     }
+    // Adding to the default configuration would end the on-demand lookup of the system's CAs, so
+    // the extra certificates would be the only ones trusted: the system's are listed with them.
     if (!m_extraCertificates.isEmpty())
-        ssl.addCaCertificates(m_extraCertificates);
+        ssl.setCaCertificates(QSslConfiguration::systemCaCertificates() + m_extraCertificates);
     m_ssl = ssl;
     return *m_ssl;
 }

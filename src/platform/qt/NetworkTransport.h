@@ -36,6 +36,9 @@ public:
     // The files of caCertificateFiles that could not be read or held no PEM certificate.
     const QStringList& unreadableCertificateFiles() const;
     qsizetype extraCertificateCount() const;
+    // The CA certificates a server is checked against when extra ones are configured (the
+    // system's and the extra ones); empty without extra ones: the system's are looked up as needed.
+    QList<QSslCertificate> trustedCertificates() const { return ssl().caCertificates(); }
 
 private:
     QNetworkAccessManager* newManager();
