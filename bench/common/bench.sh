@@ -20,7 +20,8 @@ bench_result() {  # FIGURE VALUE REFERENCE TARGET VERDICT
 # FIGURE VALUE LIMIT UNIT [REFERENCE]: passes when VALUE <= LIMIT.
 bench_at_most() {
     local verdict
-    verdict=$(awk -v v="$2" -v l="$3" 'BEGIN { print (v != "" && v >= 0 && v <= l) ? "pass" : "FAIL" }')
+    # A figure that is no number (not measured) fails; a negative one (memory given back) passes.
+    verdict=$(awk -v v="$2" -v l="$3" 'BEGIN { print (v ~ /^-?[0-9]+(\.[0-9]+)?$/ && v + 0 <= l + 0) ? "pass" : "FAIL" }')
     bench_result "$1" "$2 $4" "${5:--}" "<= $3 $4" "$verdict"
 }
 bench_note() { bench_result "$1" "$2 $3" "${4:--}" - -; }
