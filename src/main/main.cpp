@@ -22,7 +22,6 @@
 #include "platform/qt/SystemRandom.h"
 #include "platform/qt/SystemWallClock.h"
 #include "platform/qt/WindowFrameClock.h"
-#include "ui/ControlItem.h"
 
 Q_LOGGING_CATEGORY(lcMain, "velmora.main")
 
@@ -106,19 +105,8 @@ int main(int argc, char** argv) {
         settings.windowed() ? velmora::Stage::Mode::Windowed : velmora::Stage::Mode::Kiosk);
     QObject::connect(&window, &velmora::TerminalWindow::quitRequested, &app, &QApplication::quit);
     // Operable: every armed control of the screen shown at full colour.
-    velmora::StartupProbe::installOn(window.stage().viewport(), [&window] {
-        bool armed = false;
-        const QList<QGraphicsItem*> items = window.stage().stageScene()->items();
-        for (QGraphicsItem* item : items) {
-            auto* control = dynamic_cast<velmora::ControlItem*>(item);
-            if (!control || !control->isVisible() || !control->isArmed())
-                continue;
-            armed = true;
-            if (control->effectiveOpacity() < 0.999)
-                return false;
-        }
-        return armed;
-    });
+    velmora::StartupProbe::installOn(window.stage().viewport(),
+                                     [&window] { return window.isOperable(); });
     shell.start();
     return app.exec();
 }

@@ -15,6 +15,7 @@
 #include "pages/ui/AllGamesReportView.h"
 #include "pages/ui/InfoPagesView.h"
 #include "pages/ui/SalesReportPlacement.h"
+#include "ui/ControlItem.h"
 #include "ui/IconButtonItem.h"
 #include "ui/Theme.h"
 
@@ -101,6 +102,20 @@ void TerminalWindow::quit() {
     m_stage->close();
     emit quitRequested();
     QCoreApplication::quit();
+}
+
+bool TerminalWindow::isOperable() const {
+    bool armed = false;
+    const QList<QGraphicsItem*> items = m_stage->stageScene()->items();
+    for (QGraphicsItem* item : items) {
+        auto* control = dynamic_cast<ControlItem*>(item);
+        if (!control || !control->isVisible() || !control->isArmed())
+            continue;
+        armed = true;
+        if (control->effectiveOpacity() < 0.999)
+            return false;
+    }
+    return armed;
 }
 
 }  // namespace velmora

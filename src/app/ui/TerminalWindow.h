@@ -27,6 +27,9 @@ public:
     // The view of a screen, built the first time it is needed.
     ScreenView* view(Screen screen);
     ScreenView* currentView() const { return m_current; }
+    // Whether the operator can use the screen shown: it has an armed control, and every armed
+    // control is drawn at full colour (no fade still running).
+    bool isOperable() const;
 
 signals:
     // The shell asked to end the program; the window has closed.
