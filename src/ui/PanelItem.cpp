@@ -5,6 +5,8 @@
 
 #include "base/Controls.h"
 #include "ui/ArtworkItem.h"
+#include "ui/IconButtonItem.h"
+#include "ui/LabelItem.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -95,6 +97,18 @@ void PanelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 void PanelItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     // The panel is solid: a press on it does not reach what it covers.
     event->accept();
+}
+
+void PanelItem::addHeading(const QString& title, qreal titleWidth, Action& close,
+                           const QString& closeName) {
+    auto* heading =
+        new LabelItem(QRectF(32, 24, titleWidth, 40), theme::uiFont(theme::kTitleSize, QFont::Bold),
+                      theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
+    heading->setText(title);
+    auto* button =
+        new IconButtonItem(&close, IconButtonItem::icon(QStringLiteral("close")), 48, this);
+    button->setPos(m_rect.width() - 24 - 48, 20);
+    button->setObjectName(closeName);
 }
 
 }  // namespace velmora

@@ -16,14 +16,8 @@ BalanceReportPage::BalanceReportPage(BalanceReportModel& model, QGraphicsItem* p
     setZValue(100);
     bind(&model.page());
 
-    auto* title =
-        new LabelItem(QRectF(32, 24, 600, 40), theme::uiFont(theme::kTitleSize, QFont::Bold),
-                      theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
-    title->setText(QStringLiteral("Balance report"));
-    auto* close = new IconButtonItem(&model.closeButton(),
-                                     IconButtonItem::icon(QStringLiteral("close")), 48, this);
-    close->setPos(kWidth - 24 - 48, 20);
-    close->setObjectName(QStringLiteral("closePage"));
+    addHeading(QStringLiteral("Balance report"), 600, model.closeButton(),
+               QStringLiteral("closePage"));
 
     auto caption = [this](const QRectF& rect, const QString& text) {
         auto* label = new LabelItem(rect, theme::uiFont(theme::kLabelSize, QFont::DemiBold),

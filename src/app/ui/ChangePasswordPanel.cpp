@@ -15,14 +15,8 @@ ChangePasswordPanel::ChangePasswordPanel(ChangePasswordModel& model, QGraphicsIt
     setZValue(100);
     bind(&model.panel());
 
-    auto* title =
-        new LabelItem(QRectF(32, 24, 360, 40), theme::uiFont(theme::kTitleSize, QFont::Bold),
-                      theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
-    title->setText(QStringLiteral("Change password"));
-    auto* close = new IconButtonItem(&model.closeButton(),
-                                     IconButtonItem::icon(QStringLiteral("close")), 48, this);
-    close->setPos(kWidth - 24 - 48, 20);
-    close->setObjectName(QStringLiteral("closePanel"));
+    addHeading(QStringLiteral("Change password"), 360, model.closeButton(),
+               QStringLiteral("closePanel"));
 
     auto field = [this](qreal y, const QString& caption, TextValue& value, const QString& name) {
         auto* label =

@@ -37,14 +37,8 @@ AllGamesReportView::AllGamesReportView(AllGamesReportPage& model, QGraphicsItem*
     setZValue(100);
     bind(&model.page());
 
-    auto* title =
-        new LabelItem(QRectF(32, 24, 600, 40), theme::uiFont(theme::kTitleSize, QFont::Bold),
-                      theme::textPrimary(), Qt::AlignLeft | Qt::AlignVCenter, this);
-    title->setText(QStringLiteral("All games report"));
-    auto* close = new IconButtonItem(&model.closeButton(),
-                                     IconButtonItem::icon(QStringLiteral("close")), 48, this);
-    close->setPos(kWidth - 24 - 48, 20);
-    close->setObjectName(QStringLiteral("closePage"));
+    addHeading(QStringLiteral("All games report"), 600, model.closeButton(),
+               QStringLiteral("closePage"));
 
     const struct {
         Action* action;
