@@ -25,9 +25,6 @@ namespace {
 
 using Game = Screen;
 
-constexpr double kProgressStart = 1007.95;
-constexpr double kProgressPerSecond = 1.6;
-
 }  // namespace
 
 // The purchase a Bet press or the automatic purchase started. An advance chain keeps its own copy
@@ -95,6 +92,13 @@ int GameRound::timeLeft() const {
 
 int GameRound::tickCount() const {
     return m_state.tickCount();
+}
+
+double GameRound::roundShareLeft() const {
+    if (m_profile.roundSeconds <= 0)
+        return 0;
+    const double left = 1.0 - double(m_elapsedSeconds) / m_profile.roundSeconds;
+    return std::clamp(left, 0.0, 1.0);
 }
 
 bool GameRound::isClockRunning() const {
@@ -174,7 +178,7 @@ void GameRound::setUp(VisitId visit) {
     // The clock shows the seed until its first tick.
     m_clockColour = ClockColour::White;
     showClock();
-    m_progressX = kProgressStart + kProgressPerSecond * (m_profile.roundSeconds - timeRemaining());
+    m_elapsedSeconds = m_profile.roundSeconds - timeRemaining();
 
     if (timeRemaining() >= RoundTimes::kReopenMinimumSeconds) {
         enableBetting(false);
@@ -337,10 +341,8 @@ void GameRound::onTick(int remaining) {
         if (hasInfoLine())
             m_messages.infoLine.setText(m_profile.texts.noMoreBets, MessageTone::Error);
     }
-    if (m_profile.screen == Game::WheelGame) {
-        const int elapsed = tickCount() + (m_profile.roundSeconds - timeLeft());
-        m_progressX = kProgressStart + kProgressPerSecond * elapsed;
-    }
+    // Every tick moves it, also while the clock stands at zero waiting for the draw.
+    m_elapsedSeconds = tickCount() + (m_profile.roundSeconds - timeLeft());
     emit clockChanged();
     runPhaseEvent(remaining);
 }
@@ -349,8 +351,6 @@ void GameRound::showClock() {
     const int remaining = std::max(0, timeRemaining());
     m_clockText.setText(m_profile.formatClock(remaining));
     m_clockColour = clockColourAfter(m_clockColour, remaining, m_profile);
-    if (m_profile.screen == Game::HorseRaceGame)
-        m_dialState = m_profile.roundSeconds - remaining;
     emit clockShown(remaining, m_clockColour);
 }
 

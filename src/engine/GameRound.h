@@ -87,10 +87,11 @@ public:
     // --- Displays.
     TextValue& clockText() { return m_clockText; }
     ClockColour clockColour() const { return m_clockColour; }
-    // Wheel: x of the progress bar's mask.
-    double progressX() const { return m_progressX; }
-    // Horse race: the dial's state, 180 - time remaining.
-    int dialState() const { return m_dialState; }
+    // The seconds elapsed in the round (tick count plus the round's length minus time_left),
+    // moved on entry and every tick, and the share of the round still to run (1 at its start, 0
+    // at its end) that the wheel's bar and the horse race's dial show.
+    int elapsedSeconds() const { return m_elapsedSeconds; }
+    double roundShareLeft() const;
     TextValue& nextDraw() { return m_nextDraw; }
     // The game's entry banner (the reel's rules box): its text for a moment after each entry,
     // empty otherwise and in games that have none.
@@ -273,8 +274,7 @@ private:
 
     TextValue m_clockText;
     ClockColour m_clockColour = ClockColour::White;
-    double m_progressX = 0;
-    int m_dialState = 0;
+    int m_elapsedSeconds = 0;
     TextValue m_nextDraw;
     TextValue m_entryBanner;
     PrinterNotice m_printerNotice;

@@ -272,9 +272,10 @@ void TestDrawResult::lateResultStartsAtOnceWhileTheNextRoundRunsOnTime() {
     QVERIFY(presenter.starts.isEmpty());
     QCOMPARE(round.clockText().text(), QStringLiteral("00 : 00"));
     f.fakes.scheduler.advance(3000);
-    // The display stands at zero; the new round counts.
+    // The display stands at zero; the new round counts, and so does its bar.
     QCOMPARE(round.clockText().text(), QStringLiteral("00 : 00"));
     QCOMPARE(round.timeRemaining(), 117);
+    QCOMPARE(round.elapsedSeconds(), 3);
     f.replyTo(kDrawBet, drawReply(Screen::WheelGame, 2));
     QCOMPARE(presenter.starts, QList<int>{2});
     QVERIFY(!round.spinPending());

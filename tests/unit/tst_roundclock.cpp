@@ -159,14 +159,16 @@ void TestRoundClock::progressBarAndDial() {
     GameRound& wheel = f.round(Screen::WheelGame);
     f.fakes.scheduler.advance(3000);
     // 20 s elapsed before the seed, 3 ticks since.
-    QCOMPARE(wheel.progressX(), 1007.95 + 1.6 * 23);
+    QCOMPARE(wheel.elapsedSeconds(), 23);
+    QCOMPARE(wheel.roundShareLeft(), 1.0 - 23.0 / 120);
     f.game(Screen::WheelGame).close().press();
 
     f.toGame(Screen::HorseRaceGame, 30);
     GameRound& horse = f.round(Screen::HorseRaceGame);
     f.fakes.scheduler.advance(1000);
     QCOMPARE(horse.clockText().text(), QStringLiteral("149"));
-    QCOMPARE(horse.dialState(), 31);
+    QCOMPARE(horse.elapsedSeconds(), 31);
+    QCOMPARE(horse.roundShareLeft(), 1.0 - 31.0 / 180);
 }
 
 void TestRoundClock::phaseEvents_data() {

@@ -548,12 +548,10 @@ void HorseRaceScreenView::buildRound() {
         this);
     m_clock = clock->clock();
     const auto followClock = [clock, &round] {
-        const int rounds = round.profile().roundSeconds;
-        const int state = std::clamp(round.dialState(), 0, rounds);
         const QColor colour = round.timeRemaining() < 10    ? theme::closingRed()
                               : round.timeRemaining() <= 20 ? theme::warning()
                                                             : theme::gold();
-        clock->show(rounds > 0 ? 1.0 - double(state) / rounds : 0.0, theme::textPrimary(), colour);
+        clock->show(round.roundShareLeft(), theme::textPrimary(), colour);
     };
     connect(&round, &GameRound::clockChanged, clock, followClock);
     followClock();

@@ -41,9 +41,6 @@ constexpr qreal kHistoryLeft = kBoardRight + theme::kMargin;          // 1232
 // The wheel, scaled to leave room above it for the money and below it for the banner.
 constexpr qreal kWheelScale = 0.875;
 constexpr QPointF kWheelCentre(kWheelLeft + kWheelWidth / 2, 440);
-// The model's progress mask moves from here, 192 units over a round.
-constexpr qreal kProgressStart = 1007.95;
-constexpr qreal kProgressRun = 192;
 
 // The x of the board's tile column.
 constexpr qreal column(int i) {
@@ -257,9 +254,7 @@ void WheelScreenView::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*
 void WheelScreenView::followClock() {
     GameRound& round = m_game.round();
     const bool closing = round.clockColour() == GameRound::ClockColour::Red;
-    // The share of the round still to run, from where the model's mask stands.
-    const double run = (round.progressX() - kProgressStart) / kProgressRun;
-    m_clockPanel->show(1.0 - run, closing ? theme::closingRed() : theme::textPrimary(),
+    m_clockPanel->show(round.roundShareLeft(), closing ? theme::closingRed() : theme::textPrimary(),
                        closing ? theme::closingRed() : theme::gold());
 }
 
