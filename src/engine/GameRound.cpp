@@ -12,6 +12,7 @@
 #include "engine/GameSettings.h"
 #include "engine/PlainPresenter.h"
 #include "engine/ResultFetch.h"
+#include "engine/TimeSync.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
 #include "platform/SoundBoard.h"
@@ -66,6 +67,12 @@ GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* 
                                    resultArrived(std::move(result), sent);
                                },
                            .close = [this](LeaveReason reason) { closeGame(reason); }});
+    m_sync = std::make_unique<TimeSync>(
+        m_context, m_profile,
+        TimeSync::Hooks{.shown = [this] { return shown(); },
+                        .round = [this] { return m_completedRounds; },
+                        .runPhase = [this](RoundPhase phase) { runPhase(phase); },
+                        .close = [this](LeaveReason reason) { closeGame(reason); }});
     connect(m_board.get(), &BettingBoard::changed, this, &GameRound::creditChanged);
     // The round clock calls these only while this game's screen is shown.
     m_state.addTickListener([this](int remaining) { onTick(remaining); });
@@ -153,6 +160,7 @@ void GameRound::setUp(VisitId visit) {
     m_presenting = false;
     m_presentedRounds = m_completedRounds;
     m_fetch->setUp(visit);
+    m_sync->setUp(visit);
     m_holds.clear();
     stopTimers();
     m_result = DrawResult();
@@ -427,6 +435,10 @@ void GameRound::onComplete() {
     m_state.startClock(m_context.scheduler, m_profile.roundSeconds);
 }
 
+void GameRound::syncTime() {
+    m_sync->send();
+}
+
 void GameRound::startPresentation() {
     m_presenting = true;
     // The wheel and the reel present only with a result: a later reply for this round is stale.
@@ -434,50 +446,6 @@ void GameRound::startPresentation() {
     if (m_profile.screen != Game::HorseRaceGame)
         m_presentedRounds = m_completedRounds;
     presenter().startPresentation(m_result);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Time sync
-
-void GameRound::syncTime() {
-    if (!shown())
-        return;
-    FormFields fields;
-    fields.add(QStringLiteral("game_id"), m_profile.gameId);
-    const VisitId visit = m_visit;
-    const quint64 round = m_completedRounds;
-    m_context.client.post(
-        Endpoint::UpdateTime, isSecureFor(Endpoint::UpdateTime, m_profile.gameId), std::nullopt,
-        fields,
-        [this, visit, round](const RequestOutcome& outcome) { handleSync(visit, round, outcome); });
-}
-
-void GameRound::handleSync(VisitId visit, quint64 round, const RequestOutcome& outcome) {
-    if (visit != m_visit || !shown())
-        return;
-    // Sent in a round that has ended since: its seconds belong to that round.
-    if (round != m_completedRounds) {
-        qCDebug(lcEngine) << "time sync of an earlier round dropped";
-        return;
-    }
-    // A sync without a reply is ignored: the clock runs on.
-    const std::optional<Reply> reply =
-        readGameReply(outcome, NoReply::Handled, [this](LeaveReason reason) { closeGame(reason); });
-    if (!reply)
-        return;
-    const std::optional<qint64> seconds = reply->integer(QStringLiteral("seconds"));
-    if (!seconds)
-        return;
-    const int before = timeRemaining();
-    const std::optional<int> target =
-        RoundTimetable::syncedCountdown(m_profile.roundSeconds, before, *seconds);
-    if (!target)
-        return;
-    m_state.startClock(m_context.scheduler, *target);
-    for (const RoundPhase phase : m_timetable.jumpedOver(before, *target)) {
-        if (shown() && visit == m_visit)
-            runPhase(phase);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,7 @@ class BettingBoard;
 class GameSettings;
 class PlainPresenter;
 class ResultFetch;
+class TimeSync;
 class Reply;
 struct GameProfile;
 struct RequestOutcome;
@@ -217,7 +218,6 @@ private:
     void noMoreBets();
     void autoPurchase();
     void startPresentation();
-    void handleSync(VisitId visit, quint64 round, const RequestOutcome& outcome);
 
     void startOrdinaryPurchase();
     void startAdvancePurchase();
@@ -250,6 +250,7 @@ private:
     DrawPresenter* m_presenter = nullptr;
     std::unique_ptr<PlainPresenter> m_plainPresenter;
     std::unique_ptr<ResultFetch> m_fetch;
+    std::unique_ptr<TimeSync> m_sync;
 
     RoundTimetable m_timetable;
     MoneyLedger m_money;
