@@ -29,6 +29,15 @@ struct GameProfile {
         HoursMinutesSecondsOnEntry,  // "hh:mm:ss" after entering, "hh:mm" after each draw
     };
     enum class MessageSurface { InfoLineAndBanner, MessageBox, InfoLine };
+    // How a refused purchase is taken.
+    enum class PurchaseRefusal {
+        // "balance error": the server's balance, the board remembered, reset and reopened; any
+        // other refusal closes the screen.
+        ResetOnBalanceError,
+        // "win_exists" closes the screen; any other: the server's credit, the stakes stay on the
+        // board and betting stays closed until the draw resets it.
+        StakesStay,
+    };
     enum class DrawPresentation { WheelSpin, HorseRace, ReelSpin };
     enum class HistoryBonus {
         BadgeAboveOne,   // a badge "3X" only when the multiplier is above 1
@@ -55,6 +64,12 @@ struct GameProfile {
         QLatin1StringView historyTimes;
         QLatin1StringView historyBonuses;
         QLatin1StringView racePositions;  // empty where the game has none
+    };
+
+    // Keys of the game's own fields in a purchase reply.
+    struct TicketReplyKeys {
+        QLatin1StringView refusalCredit;  // the server's credit with a refusal
+        QLatin1StringView horseBets;      // the stakes per horse; empty where the game has none
     };
 
     // What the round says on the game's message surface, in the game's own words; an empty text
@@ -87,6 +102,14 @@ struct GameProfile {
     const int moneyDecimals;
     const int autoBuySecond;
     const AutoBuyCondition autoBuyCondition;
+    const bool betNeedsActiveState;  // Bet buys only while its button shows its active state
+    const bool minimumStakeSound;    // the place-bets sound goes with the minimum-stake text
+    // Tickets name their draw and pricing (`advance_draw`, `advanceVarbl`), and Bet with advance
+    // draws chosen buys one ticket for each.
+    const bool advanceDraws;
+    const PurchaseRefusal purchaseRefusal;
+    // An ordinary ticket answered with 5 s or fewer left asks for the draw result at once.
+    const bool lateTicketFetchesResult;
     const int resultTries;
     const int waitRetrySeconds;
     const int historyLength;  // 0: every entry of the server's list
@@ -102,6 +125,7 @@ struct GameProfile {
     const StartReplyKeys startKeys;
     const HistoryBonus historyBonus;
     const DrawReplyKeys drawKeys;
+    const TicketReplyKeys ticketKeys;
     const RoundTexts texts;
 
     // Characters of a reply's next-draw date and time taken from position 11: "hh:mm" or
@@ -124,6 +148,8 @@ struct GameProfile {
     // The round clock's text for the seconds left: "01 : 59", "179" or "04:59". Below zero reads
     // as zero.
     QString formatClock(int secondsLeft) const;
+    // Whether the round's texts go to an info line (else to the message box).
+    bool hasInfoLine() const { return messageSurface != MessageSurface::MessageBox; }
     // Whether the clock turns red as the round runs out.
     bool clockWarns() const { return clockDisplay == ClockDisplay::MinutesSecondsSpaced; }
     // A history entry's bonus multiplier as its text; empty where the game shows none.

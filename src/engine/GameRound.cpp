@@ -1,22 +1,18 @@
 #include "engine/GameRound.h"
 
-#include <QJsonArray>
 #include <algorithm>
 #include <limits>
 
 #include "base/GameProfile.h"
 #include "base/Session.h"
 #include "engine/BettingBoard.h"
-#include "engine/GameReply.h"
 #include "engine/GameRoundState.h"
 #include "engine/GameSettings.h"
 #include "engine/PlainPresenter.h"
 #include "engine/ResultFetch.h"
+#include "engine/TicketPurchase.h"
 #include "engine/TimeSync.h"
-#include "net/Reply.h"
-#include "net/ServerClient.h"
 #include "platform/SoundBoard.h"
-#include "tickets/TicketPrinter.h"
 
 Q_LOGGING_CATEGORY(lcEngine, "velmora.engine", QtInfoMsg)
 
@@ -27,19 +23,6 @@ namespace {
 using Game = Screen;
 
 }  // namespace
-
-// The purchase a Bet press or the automatic purchase started. An advance chain keeps its own copy
-// of the stakes and the draws still to buy, so nothing done to the board meanwhile changes what
-// the chain sends.
-struct GameRound::Purchase {
-    QList<Points> stakes;
-    Points total;
-    QStringList draws;  // advance: still to buy, first is in flight
-    bool advance = false;
-    quint64 round = 0;                 // completed rounds when sent
-    MoneyLedger::Sequence ticket = 0;  // the ticket in flight, in the money ledger
-    bool onBoard = false;              // the board held what the request carries when sent
-};
 
 GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* parent)
     : QObject(parent),
@@ -73,6 +56,27 @@ GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* 
                         .round = [this] { return m_completedRounds; },
                         .runPhase = [this](RoundPhase phase) { runPhase(phase); },
                         .close = [this](LeaveReason reason) { closeGame(reason); }});
+    m_purchase = std::make_unique<TicketPurchase>(
+        m_context, m_profile,
+        TicketPurchase::Round{.money = m_money,
+                              .board = *m_board,
+                              .messages = m_messages,
+                              .printerNotice = m_printerNotice,
+                              .nextDraw = m_nextDraw},
+        TicketPurchase::Hooks{
+            .shown = [this] { return shown(); },
+            .round = [this] { return m_completedRounds; },
+            .drawInProgress = [this] { return drawInProgress(); },
+            .say = [this](Say message, const QString& ticketId) { say(message, ticketId); },
+            .disableBetting = [this] { disableBetting(); },
+            .resetBoard = [this](bool keepWin) { resetBoard(keepWin); },
+            .reopen = [this] { reopenIfTime(false, Prompt::None); },
+            .fetchResult = [this] { startResultFetch(); },
+            .balanceChanged = [this] { creditChanged(); },
+            .close = [this](LeaveReason reason,
+                            const QString& serverText) { closeGame(reason, serverText); },
+            .loginRequired = [this](const QString& why) { emit loginRequired(why); },
+            .saleUncertain = [this] { emit outcomeUnknown(UncertainOperation::Sale); }});
     connect(m_board.get(), &BettingBoard::changed, this, &GameRound::creditChanged);
     // The round clock calls these only while this game's screen is shown.
     m_state.addTickListener([this](int remaining) { onTick(remaining); });
@@ -80,6 +84,10 @@ GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* 
 }
 
 GameRound::~GameRound() = default;
+
+bool GameRound::buySend() const {
+    return m_purchase->inFlight();
+}
 
 bool GameRound::shown() const {
     return m_visit != 0 && m_context.visits.isCurrent(m_visit) && m_state.shown();
@@ -156,11 +164,11 @@ void GameRound::setUp(VisitId visit) {
     m_visit = visit;
     m_winReceived = false;
     m_spinPending = false;
-    m_buySend = false;
     m_presenting = false;
     m_presentedRounds = m_completedRounds;
     m_fetch->setUp(visit);
     m_sync->setUp(visit);
+    m_purchase->setUp(visit);
     m_holds.clear();
     stopTimers();
     m_result = DrawResult();
@@ -267,7 +275,7 @@ bool GameRound::drawInProgress() const {
 void GameRound::reopenIfTime(bool keepWin, Prompt prompt) {
     // A purchase in flight keeps the board closed until its reply; the draw keeps it closed until
     // its presentation ends.
-    if (m_buySend || drawInProgress() || timeRemaining() < RoundTimes::kReopenMinimumSeconds)
+    if (buySend() || drawInProgress() || timeRemaining() < RoundTimes::kReopenMinimumSeconds)
         return;
     enableBetting(keepWin);
     // Betting is open again: a closing text of the last round beside the banner would now state
@@ -297,7 +305,7 @@ void GameRound::placeBetsPrompt(Prompt prompt) {
 }
 
 bool GameRound::hasInfoLine() const {
-    return m_profile.messageSurface != GameProfile::MessageSurface::MessageBox;
+    return m_profile.hasInfoLine();
 }
 
 void GameRound::say(Say message, const QString& ticketId) {
@@ -376,7 +384,7 @@ void GameRound::runPhase(RoundPhase phase) {
             lastChance();
             break;
         case RoundPhase::AutoPurchase:
-            autoPurchase();
+            m_purchase->autoBuy();
             break;
         case RoundPhase::BettingCloses:
             noMoreBets();
@@ -384,7 +392,7 @@ void GameRound::runPhase(RoundPhase phase) {
         case RoundPhase::FirstResult:
             // The horse race gives back what is still unbought; the stakes of a purchase in
             // flight are the server's already.
-            if (m_profile.screen == Game::HorseRaceGame && !m_buySend)
+            if (m_profile.screen == Game::HorseRaceGame && !buySend())
                 m_board->clearStakes();
             startResultFetch();
             break;
@@ -402,23 +410,7 @@ void GameRound::noMoreBets() {
     say(Say::NoMoreBets);
     m_context.sounds.play(SoundRole::NoMoreBets);
     if (m_profile.autoBuySecond == RoundTimes::kBettingClosesSecond)
-        autoPurchase();
-}
-
-void GameRound::autoPurchase() {
-    if (m_buySend || m_board->stakes() < kMinimumTicketTotal)
-        return;
-    const SettingsFlags& flags = m_context.settings;
-    const bool wanted = m_profile.autoBuyCondition == GameProfile::AutoBuyCondition::PrintOff
-                            ? !flags.printEnabled
-                            : flags.autoBetEnabled;
-    if (!wanted)
-        return;
-    if (m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
-        !m_board->advanceDraws().isEmpty())
-        startAdvancePurchase();
-    else
-        startOrdinaryPurchase();
+        m_purchase->autoBuy();
 }
 
 void GameRound::onComplete() {
@@ -452,278 +444,7 @@ void GameRound::startPresentation() {
 // Purchase
 
 void GameRound::buyTicket() {
-    if (m_profile.screen == Game::HorseRaceGame && !m_board->betCommand().isOn())
-        return;
-    if (m_profile.screen == Game::ReelGame &&
-        m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
-        !m_board->advanceDraws().isEmpty()) {
-        startAdvancePurchase();
-        return;
-    }
-    startOrdinaryPurchase();
-}
-
-void GameRound::startOrdinaryPurchase() {
-    const Points total = m_board->totalBet();
-    if (total < kMinimumTicketTotal) {
-        say(Say::MinimumStake);
-        if (m_profile.screen == Game::HorseRaceGame)
-            m_context.sounds.play(SoundRole::PlaceYourBets);
-        return;
-    }
-    // The game that has words for a balance below 0 refuses to buy on it.
-    if (!m_profile.texts.balanceLow.isEmpty() && balance() < Points()) {
-        say(Say::BalanceLow);
-        return;
-    }
-    if (m_buySend)
-        return;
-    auto purchase = std::make_shared<Purchase>();
-    purchase->stakes = m_board->betList();
-    purchase->total = total;
-    sendPurchase(purchase);
-}
-
-void GameRound::startAdvancePurchase() {
-    auto chain = std::make_shared<Purchase>();
-    chain->advance = true;
-    chain->stakes = m_board->betList();
-    chain->total = m_board->stakes();
-    chain->draws = m_board->advanceDraws();
-    sendPurchase(chain);
-}
-
-void GameRound::sendPurchase(std::shared_ptr<Purchase> purchase) {
-    if (m_buySend)
-        return;
-    if (purchase->total < kMinimumTicketTotal) {
-        say(Say::MinimumStake);
-        return;
-    }
-    if (hasInfoLine())
-        m_messages.infoLine.clear();
-    m_buySend = true;
-    disableBetting();
-    purchase->round = m_completedRounds;
-    // The stakes leave the board's unbought share as the ledger takes the ticket, so no balance
-    // is written with them counted twice or not at all.
-    purchase->onBoard =
-        m_board->betList() == purchase->stakes &&
-        (!purchase->advance || (m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
-                                !m_board->advanceDraws().isEmpty() &&
-                                m_board->advanceDraws().first() == purchase->draws.first()));
-    purchase->ticket = m_money.ticketSent(purchase->total);
-    if (purchase->onBoard)
-        m_board->markSent();
-    creditChanged();
-
-    const Session& session = m_context.session;
-    QJsonArray bets;
-    bool house = !purchase->stakes.isEmpty();
-    for (const Points stake : purchase->stakes) {
-        bets.append(stake.toDouble());
-        house = house && stake > Points();
-    }
-    // The balance the server should hold once this ticket's stake is paid: later links of a
-    // chain are not bought yet.
-    const Points balanceAfter = m_money.serverBalance();
-    FormFields fields = FormFields::forGame(session, m_profile.gameId);
-    fields.add(QStringLiteral("print_stat"), m_context.settings.autoClaimEnabled ? 2 : 1)
-        .add(QStringLiteral("bet_values"), bets)
-        .add(QStringLiteral("current_balance"), balanceAfter)
-        .add(QStringLiteral("total_bet"), purchase->total)
-        .add(QStringLiteral("house"), house);
-    if (m_profile.screen == Game::ReelGame) {
-        fields.add(QStringLiteral("advance_draw"),
-                   purchase->advance ? purchase->draws.first() : m_nextDraw.text());
-        fields.add(QStringLiteral("advanceVarbl"), purchase->advance ? 2 : 1);
-    }
-    const VisitId visit = m_visit;
-    m_context.client.post(Endpoint::PlayBet, isSecureFor(Endpoint::PlayBet, m_profile.gameId),
-                          std::nullopt, fields,
-                          [this, visit, purchase](const RequestOutcome& outcome) {
-                              handlePurchase(visit, purchase, outcome);
-                          });
-}
-
-void GameRound::handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase,
-                               const RequestOutcome& outcome) {
-    // Told even after the screen was left: the sale is as uncertain then.
-    if (outcome.kind == RequestOutcome::Kind::NetworkError)
-        emit outcomeUnknown(UncertainOperation::Sale);
-    if (visit != m_visit)
-        return;
-    m_buySend = false;
-    if (!shown())
-        return;
-    // Not bought as far as this screen knows (a lost one is told), and the screen closes.
-    const auto notBoughtCloses = [this, purchase](LeaveReason reason) {
-        m_money.ticketNotBought(purchase->ticket);
-        closeGame(reason);
-    };
-    const std::optional<Reply> reply = readGameReply(outcome, NoReply::Closes, notBoughtCloses);
-    if (!reply)
-        return;
-    switch (reply->status()) {
-        case Reply::Status::True:
-            acceptPurchase(*reply, purchase);
-            return;
-        case Reply::Status::False:
-            refusePurchase(*reply, purchase);
-            return;
-        default:
-            notBoughtCloses(LeaveReason::UnreadableReply);
-            return;
-    }
-}
-
-void GameRound::acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
-    m_context.sounds.play(SoundRole::TicketAccepted);
-    const QString id = Reply::displayText(reply.value(QStringLiteral("unique_id")));
-    say(Say::Accepted, id);
-    // The horse race marks the horses bet on.
-    if (m_profile.drawPresentation == GameProfile::DrawPresentation::HorseRace) {
-        if (const std::optional<QStringList> bets = reply.textList(QStringLiteral("horse_bets")))
-            m_state.setHorseBets(*bets);
-    }
-
-    const bool drawMeanwhile = purchase->round != m_completedRounds;
-    if (purchase->advance) {
-        // Each ticket of the chain may come with the server's credit after it; the draw it paid
-        // for leaves the pricing in the same step, so the balance is written once, right.
-        if (const std::optional<Points> credit = reply.points(QStringLiteral("credit")))
-            m_money.takeCredit(*credit, purchase->ticket);
-        m_money.ticketBought(purchase->ticket);
-        if (purchase->onBoard && m_board->advanceMode() == BettingBoard::AdvanceMode::Advance &&
-            !m_board->advanceDraws().isEmpty() &&
-            m_board->advanceDraws().first() == purchase->draws.first())
-            m_board->dropFirstAdvanceDraw();
-        showMoney();
-        printTicket(reply);
-        purchase->draws.removeFirst();
-        if (!purchase->draws.isEmpty() && shown()) {
-            sendPurchase(purchase);
-            return;
-        }
-        takeBoughtOffTheBoard(rememberBought(*purchase), drawMeanwhile);
-    } else {
-        const bool boardHoldsIt = rememberBought(*purchase);
-        // Paid: the ledger keeps it until a credit asked for after it comes back.
-        m_money.ticketBought(purchase->ticket);
-        takeBoughtOffTheBoard(boardHoldsIt, drawMeanwhile);
-    }
-    reopenAfterPurchase(*purchase, drawMeanwhile);
-    if (!purchase->advance)
-        printTicket(reply);
-}
-
-bool GameRound::rememberBought(const Purchase& purchase) {
-    // The board still holds what was sent unless the draw has reset it meanwhile.
-    const bool boardHoldsIt = m_board->betList() == purchase.stakes;
-    if (boardHoldsIt)
-        m_board->rememberForRepeat();
-    return boardHoldsIt;
-}
-
-void GameRound::takeBoughtOffTheBoard(bool boardHoldsIt, bool drawMeanwhile) {
-    // Called once the credit has taken the reply in: the stakes leave the board in the same step,
-    // so the balance is never written with them counted twice.
-    if (drawInProgress() || drawMeanwhile) {
-        // Bought for a round whose draw has come: the stakes leave the board as a reset takes
-        // them, which keeps the win shown and the chip selected (Clear's extras are Clear's);
-        // the presentation resets and reopens the board.
-        if (boardHoldsIt)
-            m_board->resetBoard(true);
-    } else {
-        resetBoard(false);
-    }
-    m_board->refreshDisplays();
-    creditChanged();
-}
-
-void GameRound::reopenAfterPurchase(const Purchase& purchase, bool drawMeanwhile) {
-    if (drawInProgress())
-        return;  // the presentation reopens the board
-    if (timeRemaining() >= RoundTimes::kReopenMinimumSeconds)
-        reopenIfTime(false, Prompt::None);
-    else if (!drawMeanwhile && m_profile.screen == Game::ReelGame && !purchase.advance &&
-             timeRemaining() <= RoundTimes::kFirstResultSecond)
-        startResultFetch();
-}
-
-void GameRound::refusePurchase(const Reply& reply, std::shared_ptr<Purchase> purchase) {
-    const QString msg = reply.text(QStringLiteral("msg")).value_or(QString());
-    // The refusal's credit, when it is one this game takes, comes first: it is the server's after
-    // the refused ticket, so the ticket leaves the ledger without the balance moving meanwhile.
-    const auto notBought = [&](const char* creditKey) {
-        if (creditKey) {
-            if (const std::optional<Points> credit = reply.points(QString::fromLatin1(creditKey)))
-                m_money.takeCredit(*credit, purchase->ticket);
-        }
-        m_money.ticketNotBought(purchase->ticket);
-    };
-    if (msg == QLatin1StringView("Expired")) {
-        notBought(nullptr);
-        expired();
-        return;
-    }
-    if (purchase->advance) {
-        // A chain broken midway: the tickets bought stand, the rest is not bought.
-        notBought(nullptr);
-        closeGame(LeaveReason::AdvanceChainBroken);
-        return;
-    }
-    if (m_profile.screen == Game::ReelGame) {
-        if (msg == QLatin1StringView("win_exists")) {
-            notBought(nullptr);
-            closeGame(LeaveReason::DrawAlreadyMade);
-            return;
-        }
-        // The stakes stay on the board, unbought again; betting stays closed until the draw
-        // resets it.
-        notBought("credit");
-        if (purchase->onBoard && m_board->betList() == purchase->stakes)
-            m_board->markReturned();
-        showMoney();
-        disableBetting();
-        // The draw presented while this purchase was out could not reopen the board: it opens
-        // now, time permitting, or stays closed for the whole next round.
-        if (purchase->round != m_completedRounds && !drawInProgress())
-            reopenIfTime(false, Prompt::None);
-        else if (timeRemaining() <= RoundTimes::kFirstResultSecond)
-            startResultFetch();
-        return;
-    }
-    if (msg != QLatin1StringView("balance error")) {
-        notBought(nullptr);
-        closeGame(LeaveReason::TicketRefused, msg);
-        return;
-    }
-    notBought("balance");
-    say(Say::RefusedForBalance);
-    const bool boardHoldsIt = rememberBought(*purchase);
-    takeBoughtOffTheBoard(boardHoldsIt, purchase->round != m_completedRounds);
-    reopenIfTime(false, Prompt::None);
-}
-
-void GameRound::printTicket(const Reply& reply) {
-    if (!m_context.settings.printEnabled)
-        return;
-    const Session& session = m_context.session;
-    const PrintOutcome outcome = m_context.printer.printPurchasedTicket(
-        m_profile, session.gameUser.value_or(QString()), session.gameCount,
-        reply.value(QStringLiteral("unique_id")), reply.value(QStringLiteral("playdetails")),
-        reply.value(QStringLiteral("drawtime")), reply.value(QStringLiteral("bettime")),
-        reply.value(QStringLiteral("totalbet")));
-    // The operation's own text stays; the printer's notice has its own line.
-    m_printerNotice.show(outcome);
-}
-
-void GameRound::expired() {
-    m_state.stopClock();
-    disableBetting();
-    // Leaving runs the close sequence; the login screen ends the session.
-    emit loginRequired(leaveReasonText(LeaveReason::SessionExpired, m_profile.displayName));
+    m_purchase->buy();
 }
 
 // ---------------------------------------------------------------------------------------------

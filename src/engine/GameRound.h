@@ -35,6 +35,7 @@ class PlainPresenter;
 class ResultFetch;
 class TimeSync;
 class Reply;
+class TicketPurchase;
 struct GameProfile;
 struct RequestOutcome;
 
@@ -75,7 +76,7 @@ public:
     bool winReceived() const { return m_winReceived; }
     bool spinPending() const { return m_spinPending; }
     int resultTriesLeft() const;
-    bool buySend() const { return m_buySend; }
+    bool buySend() const;
     // The clock as the rules read it.
     int timeRemaining() const;
     int timeLeft() const;
@@ -125,7 +126,7 @@ public:
     // whose reply would otherwise find the screen gone). The round's own failures still close.
     quint64 beginHold();
     void endHold(quint64 hold);
-    bool isHeld() const { return m_buySend || !m_holds.isEmpty(); }
+    bool isHeld() const { return buySend() || !m_holds.isEmpty(); }
 
     // --- Requests and commands.
     void buyTicket();  // the Bet button
@@ -191,20 +192,8 @@ signals:
     void loginRequired(const QString& why);
 
 private:
-    struct Purchase;
     enum class Prompt { None, Entry, AfterNoWin, AfterWin };
-    // What the round tells the operator; each game's words and surface are its profile's.
-    enum class Say {
-        PlaceBetsOnEntry,
-        PlaceBetsAfterNoWin,
-        PlaceBetsAfterWin,
-        LastChance,
-        NoMoreBets,
-        MinimumStake,
-        BalanceLow,
-        Accepted,
-        RefusedForBalance,
-    };
+    using Say = RoundMessage;
     void say(Say message, const QString& ticketId = QString());
     bool hasInfoLine() const;
 
@@ -216,21 +205,7 @@ private:
     void runPhase(RoundPhase phase);
     void lastChance();
     void noMoreBets();
-    void autoPurchase();
     void startPresentation();
-
-    void startOrdinaryPurchase();
-    void startAdvancePurchase();
-    void sendPurchase(std::shared_ptr<Purchase> purchase);
-    void handlePurchase(VisitId visit, std::shared_ptr<Purchase> purchase,
-                        const RequestOutcome& outcome);
-    void acceptPurchase(const Reply& reply, std::shared_ptr<Purchase> purchase);
-    void refusePurchase(const Reply& reply, std::shared_ptr<Purchase> purchase);
-    bool rememberBought(const Purchase& purchase);
-    void takeBoughtOffTheBoard(bool boardHoldsIt, bool drawMeanwhile);
-    void reopenAfterPurchase(const Purchase& purchase, bool drawMeanwhile);
-    void printTicket(const Reply& reply);
-    void expired();
 
     void startResultFetch();
     void resultArrived(DrawResult result, MoneyLedger::Sequence sent);
@@ -251,6 +226,7 @@ private:
     std::unique_ptr<PlainPresenter> m_plainPresenter;
     std::unique_ptr<ResultFetch> m_fetch;
     std::unique_ptr<TimeSync> m_sync;
+    std::unique_ptr<TicketPurchase> m_purchase;
 
     RoundTimetable m_timetable;
     MoneyLedger m_money;
@@ -260,7 +236,6 @@ private:
 
     bool m_winReceived = false;
     bool m_spinPending = false;
-    bool m_buySend = false;
     bool m_presenting = false;  // from the presentation's start to the board's reopening
     bool m_bettingOpen = false;
     quint64 m_completedRounds = 0;

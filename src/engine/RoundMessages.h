@@ -125,6 +125,19 @@ private:
     quint64 m_shows = 0;
 };
 
+// What the round tells the operator; each game's words and surface are its profile's.
+enum class RoundMessage {
+    PlaceBetsOnEntry,
+    PlaceBetsAfterNoWin,
+    PlaceBetsAfterWin,
+    LastChance,
+    NoMoreBets,
+    MinimumStake,
+    BalanceLow,
+    Accepted,  // with the ticket id
+    RefusedForBalance,
+};
+
 // Every place a game screen writes a text for the operator. Which one a text goes to is told per
 // game by the rule that writes it; each new text on a surface replaces the one before.
 struct RoundMessages {

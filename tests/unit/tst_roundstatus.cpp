@@ -2,18 +2,12 @@
 #include <QTest>
 
 #include "ShellFixture.h"
+#include "TextList.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList result;
-    for (const char* item : items)
-        result.append(QString::fromUtf8(item));
-    return result;
-}
 
 QJsonArray numbers(int count, int modulo) {
     QJsonArray list;
