@@ -98,10 +98,13 @@ void BalanceReportModel::requestList() {
 
 void BalanceReportModel::handleOutcome(quint64 serial, const RequestOutcome& outcome) {
     // Only the answer to the latest request may fill the list.
-    if (serial != m_serial || m_shell.currentScreen() != Screen::Lobby || !outcome.completed())
+    if (serial != m_serial || m_shell.currentScreen() != Screen::Lobby)
         return;
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply || reply->status() != Reply::Status::True)
+    // A failure leaves the page as the request left it, no rows and the paging off, and the
+    // information line says why.
+    const auto tell = [this](const QString& why) { m_info.setText(why, MessageTone::Error); };
+    const std::optional<Reply> reply = readAcceptedReply(outcome, tell);
+    if (!reply)
         return;
     const QJsonArray dates = reply->list(QStringLiteral("credit_dt")).value_or(QJsonArray());
     const QJsonArray from = reply->list(QStringLiteral("credit_from")).value_or(QJsonArray());
@@ -110,7 +113,7 @@ void BalanceReportModel::handleOutcome(quint64 serial, const RequestOutcome& out
     const QJsonArray balances = reply->list(QStringLiteral("balance")).value_or(QJsonArray());
     PagingState replied = m_shell.paging();
     if (!paging::take(*reply, QStringLiteral("total_transc_act"), replied))
-        return;
+        return tell(FailureText::kError);
 
     QList<Row> rows;
     rows.reserve(dates.size());

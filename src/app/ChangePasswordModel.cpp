@@ -64,14 +64,15 @@ void ChangePasswordModel::changePassword() {
 }
 
 void ChangePasswordModel::handleOutcome(const QString& newPassword, const RequestOutcome& outcome) {
-    if (!outcome.completed()) {
+    // Without a reply the change may be tried again; a reply that is not JSON leaves the button
+    // disarmed until the lobby is entered again. Either way the panel says why.
+    const std::optional<Reply> reply = readReply(outcome, [this](ReplyFault fault) {
         m_message.setText(kError, MessageTone::Error);
-        m_change.arm([this] { changePassword(); });
-        return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
+        if (fault == ReplyFault::NoReply)
+            m_change.arm([this] { changePassword(); });
+    });
     if (!reply)
-        return;  // the button stays disarmed until the lobby is entered again
+        return;
     if (reply->status() == Reply::Status::True) {
         m_message.setText(kChanged, MessageTone::Positive);
         clearFields();

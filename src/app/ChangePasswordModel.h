@@ -5,6 +5,7 @@
 
 #include "app/Shell.h"
 #include "base/Controls.h"
+#include "net/Reply.h"
 
 namespace velmora {
 
@@ -35,7 +36,7 @@ public:
     static inline const QString kAllRequired = QStringLiteral("All fields are required!");
     static inline const QString kNotMatching = QStringLiteral("Password Not Matching!");
     static inline const QString kChanged = QStringLiteral("PassWord Changed Successfully");
-    static inline const QString kError = QStringLiteral("Error!!!!");
+    static inline const QString& kError = FailureText::kError;
 
 private:
     void clearFields();

@@ -43,13 +43,8 @@ void GameLauncher::startGame(Screen game, Origin origin) {
     const Press press{++m_lastSerial, game, origin, m_shell.currentVisit()};
     m_lastGame = game;
 
-    FormFields fields;
-    const Session& session = m_shell.session();
-    if (session.uid)
-        fields.add(QStringLiteral("uid"), *session.uid);
-    else
-        fields.add(QStringLiteral("uid"), QString());
-    fields.add(QStringLiteral("game_id"), profile->gameId);
+    const FormFields fields =
+        FormFields::forGame(Endpoint::StartGame, m_shell.session(), profile->gameId);
     m_shell.client().post(Endpoint::StartGame, isSecureFor(Endpoint::StartGame, profile->gameId),
                           std::nullopt, fields,
                           [this, press](const RequestOutcome& outcome) { handle(press, outcome); });
@@ -71,16 +66,15 @@ void GameLauncher::handle(const Press& press, const RequestOutcome& outcome) {
         return;
     }
     const QString& name = GameProfile::forScreen(press.game)->displayName;
-    if (!outcome.completed()) {
-        // The operator may simply press again, but is told why nothing opened.
-        refuse(press, LoginModel::kNetworkError);
+    const std::optional<Reply> reply = readReply(outcome, [this, &press, &name](ReplyFault fault) {
+        // Without a reply the operator may simply press again, but is told why nothing opened.
+        if (fault == ReplyFault::NoReply)
+            refuse(press, FailureText::kNetworkError);
+        else
+            m_shell.enterScreen(Screen::Login, leaveReasonText(LeaveReason::StartUnreadable, name));
+    });
+    if (!reply)
         return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        m_shell.enterScreen(Screen::Login, leaveReasonText(LeaveReason::StartUnreadable, name));
-        return;
-    }
     switch (reply->status()) {
         case Reply::Status::True:
             if (!seed(press.game, *reply)) {

@@ -190,17 +190,13 @@ void LoginModel::readyAgain(const QString& message) {
 void LoginModel::handleLoginOutcome(const Attempt& attempt, const RequestOutcome& outcome) {
     // Whatever the answer, nothing is awaited any more.
     m_waitingShown.hide();
-    if (!outcome.completed()) {
-        qCDebug(lcApp) << "login failed in transport";
-        readyAgain(kNetworkError);
+    const std::optional<Reply> reply = readReply(outcome, [this](ReplyFault fault) {
+        const bool noReply = fault == ReplyFault::NoReply;
+        qCDebug(lcApp) << (noReply ? "login failed in transport" : "login reply is not JSON");
+        readyAgain(noReply ? kNetworkError : kReplyError);
+    });
+    if (!reply)
         return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        qCDebug(lcApp) << "login reply is not JSON";
-        readyAgain(kReplyError);
-        return;
-    }
     if (reply->status() != Reply::Status::True) {
         readyAgain(reply->text(QStringLiteral("message")).value_or(QString()));
         return;

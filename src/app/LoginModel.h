@@ -6,6 +6,7 @@
 
 #include "app/Shell.h"
 #include "base/Controls.h"
+#include "net/Reply.h"
 
 namespace velmora {
 
@@ -61,9 +62,9 @@ public:
                                int number);
 
     static inline const QString kLoading = QStringLiteral("Loading ... ");
-    static inline const QString kNetworkError = QStringLiteral("Network Error!!!");
+    static inline const QString& kNetworkError = FailureText::kNetworkError;
     // A reply that is not JSON (or lacks what an accepted login needs).
-    static inline const QString kReplyError = QStringLiteral("Error!!!!");
+    static inline const QString& kReplyError = FailureText::kError;
     // No protected storage (keyring) on this machine for the remembered password.
     static inline const QString kPasswordNotRemembered =
         QStringLiteral("The password cannot be remembered on this terminal");

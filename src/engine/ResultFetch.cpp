@@ -31,7 +31,8 @@ void ResultFetch::fetch() {
     if (!m_hooks.shown())
         return;
     m_out = true;
-    const FormFields fields = FormFields::forGame(m_context.session, m_profile.gameId);
+    const FormFields fields =
+        FormFields::forGame(Endpoint::DrawBet, m_context.session, m_profile.gameId);
     const VisitId visit = m_visit;
     // The draw it asks for is the one of the round running now.
     const quint64 round = m_hooks.round();

@@ -136,7 +136,7 @@ bool TicketOperations::send(Kind kind, const QString& ticketId) {
         return false;
     const Session& session = m_context.session;
     const Endpoint endpoint = endpointOf(kind);
-    FormFields fields = FormFields::forGame(session, m_profile.gameId);
+    FormFields fields = FormFields::forGame(endpoint, session, m_profile.gameId);
     if (kind != Kind::ClaimAll)
         fields.add(QStringLiteral("unique_id"), ticketId);
 

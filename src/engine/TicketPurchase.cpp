@@ -140,7 +140,7 @@ void TicketPurchase::send(std::shared_ptr<Purchase> purchase) {
     // The balance the server should hold once this ticket's stake is paid: later links of a
     // chain are not bought yet.
     const Points balanceAfter = money.serverBalance();
-    FormFields fields = FormFields::forGame(m_context.session, m_profile.gameId);
+    FormFields fields = FormFields::forGame(Endpoint::PlayBet, m_context.session, m_profile.gameId);
     fields.add(QStringLiteral("print_stat"), m_context.settings.autoClaimEnabled ? 2 : 1)
         .add(QStringLiteral("bet_values"), bets)
         .add(QStringLiteral("current_balance"), balanceAfter)

@@ -15,8 +15,8 @@ TimeSync::TimeSync(RoundContext& context, const GameProfile& profile, Hooks hook
 void TimeSync::send() {
     if (!m_hooks.shown())
         return;
-    FormFields fields;
-    fields.add(QStringLiteral("game_id"), m_profile.gameId);
+    const FormFields fields =
+        FormFields::forGame(Endpoint::UpdateTime, m_context.session, m_profile.gameId);
     const VisitId visit = m_visit;
     const quint64 round = m_hooks.round();
     m_context.client.post(

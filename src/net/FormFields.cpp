@@ -9,11 +9,15 @@
 
 namespace velmora {
 
-FormFields FormFields::forGame(const Session& session, const QString& gameId) {
+FormFields FormFields::forGame(Endpoint endpoint, const Session& session, const QString& gameId) {
+    const QList<QLatin1StringView>& takes = endpointInfo(endpoint).formFields;
     FormFields fields;
-    fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString())
-        .add(QStringLiteral("game_id"), gameId)
-        .add(QStringLiteral("dev"), kDeviceType);
+    if (takes.contains(QLatin1StringView("uid")))
+        fields.add(QStringLiteral("uid"), session.uid ? QString::number(*session.uid) : QString());
+    if (takes.contains(QLatin1StringView("game_id")))
+        fields.add(QStringLiteral("game_id"), gameId);
+    if (takes.contains(QLatin1StringView("dev")))
+        fields.add(QStringLiteral("dev"), kDeviceType);
     return fields;
 }
 

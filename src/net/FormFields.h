@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Points.h"
+#include "net/Endpoint.h"
 
 namespace velmora {
 
@@ -29,9 +30,10 @@ public:
     FormFields& add(const QString& name, bool value);
     FormFields& add(const QString& name, const QJsonArray& value);
 
-    // The fields every request of a game's screen starts with: the user (empty when the session
-    // has none), the game and the device kind.
-    static FormFields forGame(const Session& session, const QString& gameId);
+    // The fields a request of a game's screen starts with: of the user (empty when the session
+    // has none), the game and the device kind, those the endpoint takes (an information page
+    // names the game alone, a sale all three).
+    static FormFields forGame(Endpoint endpoint, const Session& session, const QString& gameId);
 
     const QList<std::pair<QString, QString>>& fields() const { return m_fields; }
     QString value(const QString& name) const;  // empty when absent

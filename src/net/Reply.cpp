@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "net/FormFields.h"
+#include "platform/Transport.h"
 
 namespace velmora {
 
@@ -125,6 +126,41 @@ QString Reply::displayText(const QJsonValue& value) {
             break;
     }
     return {};
+}
+
+std::optional<Reply> readReply(const RequestOutcome& outcome,
+                               const std::function<void(ReplyFault)>& failed) {
+    if (!outcome.completed()) {
+        failed(ReplyFault::NoReply);
+        return std::nullopt;
+    }
+    std::optional<Reply> reply = Reply::decode(outcome.body);
+    if (!reply)
+        failed(ReplyFault::NotJson);
+    return reply;
+}
+
+std::optional<Reply> readAcceptedReply(const RequestOutcome& outcome,
+                                       const std::function<void(const QString& why)>& tell) {
+    std::optional<Reply> reply = readReply(outcome, [&tell](ReplyFault fault) {
+        tell(fault == ReplyFault::NoReply ? FailureText::kNetworkError : FailureText::kError);
+    });
+    if (!reply)
+        return std::nullopt;
+    switch (reply->status()) {
+        case Reply::Status::True:
+            return reply;
+        case Reply::Status::False: {
+            const QString msg = reply->text(QStringLiteral("msg")).value_or(QString()).trimmed();
+            tell(msg.isEmpty() ? FailureText::kError : msg);
+            return std::nullopt;
+        }
+        case Reply::Status::Wait:
+        case Reply::Status::Other:
+            break;
+    }
+    tell(FailureText::kError);
+    return std::nullopt;
 }
 
 }  // namespace velmora

@@ -5,11 +5,14 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "base/Points.h"
 
 namespace velmora {
+
+struct RequestOutcome;
 
 // A decoded reply body. A missing key reads as absent (nullopt); a caller that must use the
 // value treats absent like a body that did not decode.
@@ -46,5 +49,30 @@ private:
     explicit Reply(QJsonObject object) : m_object(std::move(object)) {}
     QJsonObject m_object;
 };
+
+// The short fixed texts that a screen which stays where it is shows for a failed request.
+namespace FailureText {
+inline const QString kNetworkError = QStringLiteral("Network Error!!!");
+inline const QString kError = QStringLiteral("Error!!!!");
+}  // namespace FailureText
+
+// Why a request's reply cannot be used, before anything in it is read.
+enum class ReplyFault {
+    NoReply,  // the request did not complete: a network or a security failure
+    NotJson,  // the body is not a JSON object
+};
+
+// The one start of every reply handler: a request that did not complete and a body that is not
+// JSON go to `failed`, which reacts the caller's way, and give nothing; the reply otherwise.
+std::optional<Reply> readReply(const RequestOutcome& outcome,
+                               const std::function<void(ReplyFault)>& failed);
+
+// The start of a handler whose screen stays as it is whatever the reply (the information pages,
+// the reports, the balance report, the advance draw list): only an accepted reply (status true) is
+// handed on. Otherwise `tell` gets why, in the terminal's words: "Network Error!!!" without a
+// reply; "Error!!!!" for a body that is not JSON or a status neither true nor false; a refusal's
+// own `msg`, or "Error!!!!" when it has none.
+std::optional<Reply> readAcceptedReply(const RequestOutcome& outcome,
+                                       const std::function<void(const QString& why)>& tell);
 
 }  // namespace velmora

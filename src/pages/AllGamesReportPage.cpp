@@ -130,16 +130,13 @@ void AllGamesReportPage::handle(quint64 serial, const RequestOutcome& outcome) {
     // Only the answer to the latest request may fill the page.
     if (serial != m_serial)
         return;
-    if (!outcome.completed())
-        return fail(ReportTexts::kNetworkError);
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
+    const std::optional<Reply> reply =
+        readAcceptedReply(outcome, [this](const QString& why) { fail(why); });
     if (!reply)
-        return fail(ReportTexts::kUnreadable);
-    if (reply->status() != Reply::Status::True)
-        return fail(reply->text(QStringLiteral("msg")).value_or(ReportTexts::kUnreadable));
+        return;
     std::optional<GamesReport> report = decode(*reply);
     if (!report)
-        return fail(ReportTexts::kUnreadable);
+        return fail(FailureText::kError);
 
     m_kept = std::move(*report);
     setList(m_kept.rows, m_kept.totals);

@@ -1,6 +1,7 @@
 #include "pages/BetDetails.h"
 
 #include "base/GameProfile.h"
+#include "engine/TicketOperations.h"
 #include "games/horserace/Horses.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
@@ -59,7 +60,7 @@ void BetDetails::requestBetDetails(const QString& ticketId) {
     m_window.hide();
     setRows({});
     const Session& session = m_context.session;
-    FormFields fields = FormFields::forGame(session, m_context.profile.gameId);
+    FormFields fields = FormFields::forGame(Endpoint::PrintBet, session, m_context.profile.gameId);
     fields.add(QStringLiteral("unique_id"), ticketId);
     const quint64 serial = ++m_serial;
     const VisitId visit = m_visit;
@@ -73,14 +74,18 @@ void BetDetails::requestBetDetails(const QString& ticketId) {
 
 void BetDetails::handle(quint64 serial, const RequestOutcome& outcome) {
     // The window shows the ticket clicked last, whatever order the replies come in.
-    if (serial != m_serial || !outcome.completed())
+    if (serial != m_serial)
         return;
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply || reply->status() != Reply::Status::True)
+    // A failure leaves the window hidden; the history page it was asked from says why.
+    const auto tell = [this](const QString& why) {
+        m_context.operations.historyMessage().setText(why, MessageTone::Error);
+    };
+    const std::optional<Reply> reply = readAcceptedReply(outcome, tell);
+    if (!reply)
         return;
     std::optional<QList<Row>> rows = rowsOf(*reply);
     if (!rows)
-        return;
+        return tell(FailureText::kError);
     setRows(std::move(*rows));
     m_window.show();
 }

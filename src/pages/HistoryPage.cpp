@@ -151,9 +151,9 @@ void HistoryPage::requestHistory() {
 
     const bool unclaimed = m_view == View::Unclaimed;
     const int all = hasPanel() ? m_context.settings.historyAllValue() : 2;
-    FormFields fields;
-    fields.add(QStringLiteral("game_id"), m_context.profile.gameId)
-        .add(QStringLiteral("dt1"), m_dt1)
+    FormFields fields =
+        FormFields::forGame(Endpoint::GameSummary, m_context.session, m_context.profile.gameId);
+    fields.add(QStringLiteral("dt1"), m_dt1)
         .add(QStringLiteral("dt2"), m_dt2)
         .add(QStringLiteral("all"), QString::number(all))
         .add(QStringLiteral("unclaimed"), unclaimed ? QStringLiteral("2") : QStringLiteral("1"));
@@ -174,16 +174,10 @@ void HistoryPage::handle(quint64 serial, const RequestOutcome& outcome) {
         return;
     if (m_loading)
         m_loading->hide();
-    if (!outcome.completed()) {
-        message().setText(ResultsPage::kNetworkError, MessageTone::Error);
-        return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        message().setText(ResultsPage::kUnreadable, MessageTone::Error);
-        return;
-    }
-    if (reply->status() != Reply::Status::True)
+    // A failure leaves the list empty and the paging off, and says why.
+    const std::optional<Reply> reply = readAcceptedReply(
+        outcome, [this](const QString& why) { message().setText(why, MessageTone::Error); });
+    if (!reply)
         return;
     const qsizetype count = reply->list(QStringLiteral("game_id")).value_or(QJsonArray()).size();
     QList<Row> rows;

@@ -36,8 +36,6 @@ struct ReportPagesContext {
 namespace ReportTexts {
 inline const QString kSelectFrom = QStringLiteral("Select From date to find report");
 inline const QString kSelectTo = QStringLiteral("Select To date to find report");
-inline const QString kNetworkError = QStringLiteral("Network Error!!!");
-inline const QString kUnreadable = QStringLiteral("Error!!!!");
 inline const QString kNothingToPrint = QStringLiteral("No report to print yet");
 inline const QString kPrinted = QStringLiteral("Report sent to the printer");
 }  // namespace ReportTexts

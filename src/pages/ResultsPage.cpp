@@ -49,9 +49,9 @@ void ResultsPage::requestResults(const QString& dateText) {
     m_message.clear();
     setRows({});
     m_closePickers();
-    FormFields fields;
-    fields.add(QStringLiteral("game_id"), m_context.profile.gameId)
-        .add(QStringLiteral("dt"), DateEntry::toServerDate(dateText, u'/'));
+    FormFields fields =
+        FormFields::forGame(Endpoint::GameDraws, m_context.session, m_context.profile.gameId);
+    fields.add(QStringLiteral("dt"), DateEntry::toServerDate(dateText, u'/'));
     const quint64 serial = ++m_serial;
     const VisitId visit = m_visit;
     m_context.client.post(Endpoint::GameDraws,
@@ -67,16 +67,10 @@ void ResultsPage::handle(quint64 serial, const RequestOutcome& outcome) {
     if (serial != m_serial)
         return;
     setLoading(false);
-    if (!outcome.completed()) {
-        m_message.setText(kNetworkError, MessageTone::Error);
-        return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        m_message.setText(kUnreadable, MessageTone::Error);
-        return;
-    }
-    if (reply->status() != Reply::Status::True)
+    // A failure leaves the list empty and says why.
+    const std::optional<Reply> reply = readAcceptedReply(
+        outcome, [this](const QString& why) { m_message.setText(why, MessageTone::Error); });
+    if (!reply)
         return;
     const QJsonArray draws = reply->list(QStringLiteral("data")).value_or(QJsonArray());
     QList<Row> rows;

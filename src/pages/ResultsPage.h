@@ -43,9 +43,6 @@ public:
     void requestResults(const QString& dateText);
     void clear();
 
-    static inline const QString kNetworkError = QStringLiteral("Network Error!!!");
-    static inline const QString kUnreadable = QStringLiteral("Error!!!!");
-
 signals:
     void rowsChanged();
 

@@ -82,9 +82,9 @@ void SalesReportPage::requestSalesReport(const QString& fromText, const QString&
     setShown(Block());
     if (m_loading)
         m_loading->hide();
-    FormFields fields;
-    fields.add(QStringLiteral("game_id"), m_context.profile.gameId)
-        .add(QStringLiteral("dt1"), DateEntry::toServerDate(fromText, u'-'))
+    FormFields fields =
+        FormFields::forGame(Endpoint::Account, m_context.session, m_context.profile.gameId);
+    fields.add(QStringLiteral("dt1"), DateEntry::toServerDate(fromText, u'-'))
         .add(QStringLiteral("dt2"), DateEntry::toServerDate(toText, u'-'));
     const quint64 serial = ++m_serial;
     const VisitId visit = m_visit;
@@ -100,24 +100,13 @@ void SalesReportPage::handle(quint64 serial, const RequestOutcome& outcome) {
     // Only the answer to the latest request may fill the block.
     if (serial != m_serial)
         return;
-    if (!outcome.completed()) {
-        m_message.setText(ReportTexts::kNetworkError, MessageTone::Error);
+    // A failure leaves the block hidden and the kept report as it was, and says why.
+    const auto tell = [this](const QString& why) { m_message.setText(why, MessageTone::Error); };
+    const std::optional<Reply> reply = readAcceptedReply(outcome, tell);
+    if (!reply)
         return;
-    }
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply) {
-        m_message.setText(ReportTexts::kUnreadable, MessageTone::Error);
-        return;
-    }
-    if (reply->status() != Reply::Status::True) {
-        m_message.setText(reply->text(QStringLiteral("msg")).value_or(ReportTexts::kUnreadable),
-                          MessageTone::Error);
-        return;
-    }
-    if (!take(*reply)) {
-        m_message.setText(ReportTexts::kUnreadable, MessageTone::Error);
-        return;
-    }
+    if (!take(*reply))
+        return tell(FailureText::kError);
     m_message.clear();
     m_block.show();
 }

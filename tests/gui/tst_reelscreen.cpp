@@ -70,6 +70,7 @@ class TestReelScreen : public QObject {
 private slots:
     void boardPressesReachTheBoard();
     void advanceDrawsThroughThePage();
+    void advanceListSaysWhyItIsEmpty();
     void pageButtonsAndSettingsFollowBetting();
     void claimPopupShowsThePaidPoints();
     void rulesShowOnEntryOnly();
@@ -133,6 +134,31 @@ void TestReelScreen::advanceDrawsThroughThePage() {
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("advanceVarbl")), QStringLiteral("2"));
     QCOMPARE(f.fakes.transport.last().field(QStringLiteral("advance_draw")),
              QStringLiteral("2026-03-05 11:00:00"));
+}
+
+// The empty list tells loading, a failure and a day without draws apart.
+void TestReelScreen::advanceListSaysWhyItIsEmpty() {
+    ReelScreenFixture f;
+    AdvanceDrawsPageItem* page = f.view->advancePage();
+    const auto listTexts = [&f, page] {
+        QStringList texts;
+        for (const DrawnText& text :
+             textsDrawn(*f.stage().stageScene(), QRectF(0, 0, 1366, 768), {page->rowsItem()}))
+            texts.append(text.text);
+        return texts;
+    };
+    f.click(QStringLiteral("ADVANCE"));
+    QCOMPARE(listTexts(), QStringList{QStringLiteral("Loading the draws on sale…")});
+    f.fakes.transport.fail(f.lastOf(QStringLiteral("/game/advancedraw")));
+    QCOMPARE(listTexts(), QStringList{FailureText::kNetworkError});
+
+    f.click(QStringLiteral("ADVANCE"));  // closes the page
+    f.click(QStringLiteral("ADVANCE"));
+    f.replyTo(QStringLiteral("/game/advancedraw"),
+              QJsonObject{{QStringLiteral("status"), true},
+                          {QStringLiteral("pellorin_advance_draw"), QJsonArray()},
+                          {QStringLiteral("usercredit"), 900}});
+    QCOMPARE(listTexts(), QStringList{QStringLiteral("No draws on sale")});
 }
 
 void TestReelScreen::pageButtonsAndSettingsFollowBetting() {

@@ -1,5 +1,6 @@
 // The reel's advance draws: the list and its rows, ticking and quick picks, the switch between
 // normal and advance pricing, and the chained purchase that Bet starts, through the page.
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ShellFixture.h"
@@ -62,8 +63,8 @@ class TestAdvanceDraws : public QObject {
     Q_OBJECT
 private slots:
     void listRequestAndRows();
-    void listFailuresLeaveThePageEmpty_data();
-    void listFailuresLeaveThePageEmpty();
+    void listFailuresLeaveThePageEmptyAndSayWhy_data();
+    void listFailuresLeaveThePageEmptyAndSayWhy();
     void rowTimeText_data();
     void rowTimeText();
     void switchToAdvanceAndBack();
@@ -111,18 +112,24 @@ void TestAdvanceDraws::listRequestAndRows() {
     QCOMPARE(f.countOf(kListPath), 1);
 }
 
-void TestAdvanceDraws::listFailuresLeaveThePageEmpty_data() {
+void TestAdvanceDraws::listFailuresLeaveThePageEmptyAndSayWhy_data() {
     QTest::addColumn<QString>("body");  // empty: a network error
-    QTest::newRow("refused") << R"({"status":false,"msg":"no draws"})";
-    QTest::newRow("status not a boolean") << R"({"status":"true","pellorin_advance_draw":["x"]})";
-    QTest::newRow("not JSON") << "<html>";
-    QTest::newRow("network error") << "";
+    QTest::addColumn<QString>("why");
+    QTest::newRow("refused") << R"({"status":false,"msg":"no draws"})"
+                             << "no draws";
+    QTest::newRow("refused without a text") << R"({"status":false})" << FailureText::kError;
+    QTest::newRow("status not a boolean")
+        << R"({"status":"true","pellorin_advance_draw":["x"]})" << FailureText::kError;
+    QTest::newRow("not JSON") << "<html>" << FailureText::kError;
+    QTest::newRow("network error") << "" << FailureText::kNetworkError;
 }
 
-void TestAdvanceDraws::listFailuresLeaveThePageEmpty() {
+void TestAdvanceDraws::listFailuresLeaveThePageEmptyAndSayWhy() {
     QFETCH(QString, body);
+    QFETCH(QString, why);
     AdvanceFixture f;
     f.page().advanceButton().press();
+    QSignalSpy changed(&f.page(), &AdvanceDrawsPage::rowsChanged);
     if (body.isEmpty())
         f.fakes.transport.fail(f.lastOf(kListPath));
     else
@@ -130,8 +137,19 @@ void TestAdvanceDraws::listFailuresLeaveThePageEmpty() {
     QCOMPARE(f.shell->currentScreen(), kReel);
     QVERIFY(f.page().page().isShown());
     QVERIFY(f.page().rows().isEmpty());
+    QVERIFY(!f.page().isFetching());
+    QCOMPARE(f.page().failure(), why);
+    QCOMPARE(changed.count(), 1);  // the list redraws to say it
     QCOMPARE(f.round(kReel).credit(), Points::whole(900));
     QVERIFY(!f.page().advanceListBalance());
+
+    // Asking again clears the reason, and a list that comes shows without one.
+    f.page().advanceButton().press();
+    f.page().advanceButton().press();
+    QVERIFY(f.page().failure().isEmpty());
+    f.replyTo(kListPath, listReply({QStringLiteral("2026-03-05 10:27:00")}, 1250));
+    QCOMPARE(f.page().rows().size(), 1);
+    QVERIFY(f.page().failure().isEmpty());
 }
 
 void TestAdvanceDraws::rowTimeText_data() {

@@ -47,8 +47,8 @@ private slots:
     void replyFillsRowsInOrder();
     void pagingRule_data();
     void pagingRule();
-    void failuresLeaveThePageEmpty_data();
-    void failuresLeaveThePageEmpty();
+    void failuresLeaveThePageEmptyAndSayWhy_data();
+    void failuresLeaveThePageEmptyAndSayWhy();
     void onlyTheLatestReplyFillsTheList();
     void pagingKeepsTheDatesOfItsList();
     void replyAfterEnteringAGameIsDropped();
@@ -193,18 +193,29 @@ void TestBalanceReport::pagingRule() {
     }
 }
 
-void TestBalanceReport::failuresLeaveThePageEmpty_data() {
+void TestBalanceReport::failuresLeaveThePageEmptyAndSayWhy_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("body");
-    QTest::newRow("refused") << -1 << QStringLiteral("{\"status\":false}");
-    QTest::newRow("not JSON") << -1 << QStringLiteral("nope");
-    QTest::newRow("page count missing") << -1 << QStringLiteral("{\"status\":true}");
-    QTest::newRow("network error") << int(RequestOutcome::Kind::NetworkError) << QString();
+    QTest::addColumn<QString>("why");
+    const QString error = FailureText::kError;
+    QTest::newRow("refused with its text")
+        << -1 << QStringLiteral(R"({"status":false,"msg":"Account locked"})")
+        << QStringLiteral("Account locked");
+    QTest::newRow("refused without a text") << -1 << QStringLiteral(R"({"status":false})") << error;
+    QTest::newRow("status neither true nor false")
+        << -1 << QStringLiteral(R"({"status":"true"})") << error;
+    QTest::newRow("not JSON") << -1 << QStringLiteral("nope") << error;
+    QTest::newRow("page count missing") << -1 << QStringLiteral(R"({"status":true})") << error;
+    QTest::newRow("network error")
+        << int(RequestOutcome::Kind::NetworkError) << QString() << FailureText::kNetworkError;
+    QTest::newRow("security error")
+        << int(RequestOutcome::Kind::SecurityError) << QString() << FailureText::kNetworkError;
 }
 
-void TestBalanceReport::failuresLeaveThePageEmpty() {
+void TestBalanceReport::failuresLeaveThePageEmptyAndSayWhy() {
     QFETCH(int, failure);
     QFETCH(QString, body);
+    QFETCH(QString, why);
     ReportFixture f;
     f.toLobby();
     f.report().openButton().press();
@@ -218,6 +229,18 @@ void TestBalanceReport::failuresLeaveThePageEmpty() {
     QVERIFY(!f.report().previousButton().isArmed());
     QVERIFY(!f.report().nextButton().isArmed());
     QVERIFY(f.report().viewButton().isArmed());
+    QCOMPARE(f.report().info().text(), why);
+    QCOMPARE(f.report().info().tone(), MessageTone::Error);
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+
+    // VIEW asks again from page 1 with a clean line, and a good reply fills the page.
+    f.report().viewButton().press();
+    QVERIFY(f.report().info().text().isEmpty());
+    QCOMPARE(f.lastList().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+    f.fakes.transport.reply(-1, transactions(1, 3, 150, 5));
+    QCOMPARE(f.report().rows().size(), 5);
+    QVERIFY(f.report().info().text().isEmpty());
+    QVERIFY(f.report().nextButton().isArmed());
 }
 
 void TestBalanceReport::onlyTheLatestReplyFillsTheList() {

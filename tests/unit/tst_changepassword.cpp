@@ -105,8 +105,8 @@ void TestChangePassword::replyCases_data() {
                                    << ChangePasswordModel::kError << true << false;
     QTest::newRow("security error") << int(RequestOutcome::Kind::SecurityError) << QString()
                                     << ChangePasswordModel::kError << true << false;
-    QTest::newRow("not JSON changes nothing")
-        << -1 << QStringLiteral("<html>") << QString() << false << false;
+    QTest::newRow("not JSON keeps the button disarmed and says why")
+        << -1 << QStringLiteral("<html>") << ChangePasswordModel::kError << false << false;
 }
 
 void TestChangePassword::replyCases() {

@@ -147,9 +147,8 @@ private slots:
     void pagingKeepsTheDatesOfItsList();
     void claimOnPageTwoRefreshesPageTwo();
     void switchingTabsResetsTheHistoryDatesOnly();
-    void failedRequestHidesTheIndicatorWithItsMessage_data();
-    void failedRequestHidesTheIndicatorWithItsMessage();
-    void refusedListShowsNothing();
+    void repliesToAListRequest_data();
+    void repliesToAListRequest();
     void latestReplyWins();
     void rowSelectionMovesTheHighlightAndAsksForDetails();
     void actionsActOnTheSelectedRow();
@@ -539,60 +538,87 @@ void TestInfoPages::switchingTabsResetsTheHistoryDatesOnly() {
 // ---------------------------------------------------------------------------------------------
 // Failures and stale replies
 
-void TestInfoPages::failedRequestHidesTheIndicatorWithItsMessage_data() {
+// Every reply to a results or history request, on the three games: a failure leaves the list
+// empty and the paging off, hides the indicator and says why; the screen stays.
+void TestInfoPages::repliesToAListRequest_data() {
     QTest::addColumn<Screen>("game");
     QTest::addColumn<bool>("results");
-    QTest::addColumn<int>("failure");  // 0 network, 1 security, 2 not JSON
-    QTest::addColumn<QString>("message");
-    const QString network = ResultsPage::kNetworkError;
-    QTest::newRow("wheel results, network") << Screen::WheelGame << true << 0 << network;
-    QTest::newRow("wheel history, security") << Screen::WheelGame << false << 1 << network;
-    QTest::newRow("horse history, network") << Screen::HorseRaceGame << false << 0 << network;
-    QTest::newRow("horse results, not JSON")
-        << Screen::HorseRaceGame << true << 2 << ResultsPage::kUnreadable;
-    QTest::newRow("reel results, network") << Screen::ReelGame << true << 0 << network;
-    QTest::newRow("reel history, not JSON")
-        << Screen::ReelGame << false << 2 << ResultsPage::kUnreadable;
+    QTest::addColumn<int>("kind");      // RequestOutcome::Kind
+    QTest::addColumn<QString>("body");  // empty with Completed: a good reply of the page's own
+    QTest::addColumn<QString>("why");
+    const int completed = int(RequestOutcome::Kind::Completed);
+    const int network = int(RequestOutcome::Kind::NetworkError);
+    const int security = int(RequestOutcome::Kind::SecurityError);
+    const QString refused = QStringLiteral(R"({"status":false,"msg":"Date out of range"})");
+    const QString bare = QStringLiteral(R"({"status":false})");
+    const QString html = QStringLiteral("<html>");
+    const QString noReply = FailureText::kNetworkError;
+    const QString error = FailureText::kError;
+    const QString range = QStringLiteral("Date out of range");
+    const struct {
+        Screen game;
+        const char* name;
+    } games[] = {
+        {Screen::WheelGame, "wheel"}, {Screen::HorseRaceGame, "horse"}, {Screen::ReelGame, "reel"}};
+    for (const auto& [game, name] : games) {
+        for (const bool results : {true, false}) {
+            const char* list = results ? "results" : "history";
+            QTest::addRow("%s %s, network", name, list)
+                << game << results << network << QString() << noReply;
+            QTest::addRow("%s %s, security", name, list)
+                << game << results << security << QString() << noReply;
+            QTest::addRow("%s %s, not JSON", name, list)
+                << game << results << completed << html << error;
+            QTest::addRow("%s %s, refused", name, list)
+                << game << results << completed << refused << range;
+            QTest::addRow("%s %s, refused without a text", name, list)
+                << game << results << completed << bare << error;
+            QTest::addRow("%s %s, good", name, list)
+                << game << results << completed << QString() << QString();
+        }
+    }
 }
 
-void TestInfoPages::failedRequestHidesTheIndicatorWithItsMessage() {
+void TestInfoPages::repliesToAListRequest() {
     QFETCH(Screen, game);
     QFETCH(bool, results);
-    QFETCH(int, failure);
-    QFETCH(QString, message);
+    QFETCH(int, kind);
+    QFETCH(QString, body);
+    QFETCH(QString, why);
     PagesFixture f(game);
     if (results)
         f.openResults();
     else
         f.openHistory(f.historyView());
     const int index = f.lastOf(results ? kDraws : kSummary);
-    if (failure == 2)
-        f.fakes.transport.replyText(index, QStringLiteral("<html>"));
+    const bool good = why.isEmpty();
+    if (kind != int(RequestOutcome::Kind::Completed))
+        f.fakes.transport.fail(index, RequestOutcome::Kind(kind));
+    else if (good && results)
+        f.fakes.transport.reply(index, drawsReply({draw(QStringLiteral("11:00"), 1, 1)}));
+    else if (good)
+        f.fakes.transport.reply(index, historyReply({Ticket{QStringLiteral("T-1")}}, 1, 3, 120));
     else
-        f.fakes.transport.fail(index, failure == 0 ? RequestOutcome::Kind::NetworkError
-                                                   : RequestOutcome::Kind::SecurityError);
+        f.fakes.transport.replyText(index, body);
+
     QVERIFY(!f.pages().loading().isShown());
     const TextValue& line = results ? f.pages().results().message() : f.history().message();
-    QCOMPARE(line.text(), message);
-    QVERIFY(!f.history().nextButton().isArmed());
+    QCOMPARE(line.text(), why);
+    if (!good)
+        QCOMPARE(line.tone(), MessageTone::Error);
+    const qsizetype rows = results ? f.pages().results().rows().size() : f.history().rows().size();
+    QCOMPARE(rows, good ? 1 : 0);
+    QCOMPARE(f.history().nextButton().isArmed(), good && !results);
     QVERIFY(!f.history().previousButton().isArmed());
     QCOMPARE(f.shell->currentScreen(), game);
+    if (good)
+        return;
     // The next request starts with a clean line.
     if (results)
         f.pages().results().viewButton().press();
     else
         f.history().viewButton().press();
     QVERIFY(line.text().isEmpty());
-}
-
-void TestInfoPages::refusedListShowsNothing() {
-    PagesFixture f;
-    f.openHistory();
-    f.replyTo(kSummary, refusal(QStringLiteral("msg"), QStringLiteral("no")));
-    QVERIFY(!f.pages().loading().isShown());
-    QVERIFY(f.history().rows().isEmpty());
-    QVERIFY(f.history().message().text().isEmpty());
-    QVERIFY(!f.history().nextButton().isArmed());
 }
 
 void TestInfoPages::latestReplyWins() {
@@ -830,27 +856,38 @@ void TestInfoPages::betDetails() {
 
 void TestInfoPages::betDetailsFailuresLeaveTheWindowHidden_data() {
     QTest::addColumn<QString>("body");
-    QTest::newRow("refused") << QStringLiteral(R"({"status":false})");
-    QTest::newRow("not JSON") << QStringLiteral("oops");
-    QTest::newRow("no stakes list") << QStringLiteral(R"({"status":true})");
+    QTest::addColumn<QString>("why");  // on the history page's message line
+    const QString error = FailureText::kError;
+    QTest::newRow("refused") << QStringLiteral(R"({"status":false})") << error;
+    QTest::newRow("refused with a text")
+        << QStringLiteral(R"({"status":false,"msg":"Unknown ticket"})")
+        << QStringLiteral("Unknown ticket");
+    QTest::newRow("not JSON") << QStringLiteral("oops") << error;
+    QTest::newRow("no stakes list") << QStringLiteral(R"({"status":true})") << error;
     QTest::newRow("horse keys on the wheel")
-        << QStringLiteral(R"({"status":true,"playdetails":[1,2]})");
+        << QStringLiteral(R"({"status":true,"playdetails":[1,2]})") << error;
     QTest::newRow("a stake that is no number")
-        << QStringLiteral(R"({"status":true,"play_details":[1,"x"]})");
-    QTest::newRow("network") << QString();
+        << QStringLiteral(R"({"status":true,"play_details":[1,"x"]})") << error;
+    QTest::newRow("network") << QString() << FailureText::kNetworkError;
 }
 
 void TestInfoPages::betDetailsFailuresLeaveTheWindowHidden() {
     QFETCH(QString, body);
+    QFETCH(QString, why);
     PagesFixture f;
+    f.openHistory();
+    f.replyTo(kSummary, historyReply({Ticket{QStringLiteral("T-1")}}));
     BetDetails& details = f.pages().betDetails();
-    details.requestBetDetails(QStringLiteral("T-1"));
+    f.history().selectRow(0);
     if (body.isEmpty())
         f.fakes.transport.fail(f.lastOf(kPrintBet));
     else
         f.fakes.transport.replyText(f.lastOf(kPrintBet), body);
     QVERIFY(!details.window().isShown());
     QVERIFY(details.rows().isEmpty());
+    QCOMPARE(f.history().message().text(), why);
+    QCOMPARE(f.history().message().tone(), MessageTone::Error);
+    QCOMPARE(f.history().rows().size(), 1);
     QCOMPARE(f.shell->currentScreen(), Screen::WheelGame);
 }
 

@@ -4,9 +4,13 @@
 #include <type_traits>
 
 #include "net/Reply.h"
+#include "platform/Transport.h"
 
 using velmora::Points;
 using velmora::Reply;
+using velmora::ReplyFault;
+using velmora::RequestOutcome;
+namespace FailureText = velmora::FailureText;
 
 Q_DECLARE_METATYPE(Reply::Status)
 
@@ -72,6 +76,8 @@ private slots:
     void lists();
     void displayText_data();
     void displayText();
+    void acceptedReplyOrWhy_data();
+    void acceptedReplyOrWhy();
 };
 
 void TestReply::decode_data() {
@@ -248,4 +254,61 @@ void TestReply::displayText() {
 }
 
 QTEST_GUILESS_MAIN(TestReply)
+// The preamble of the screens that stay: one reason for each way a reply cannot be used, and the
+// reply itself only when accepted.
+void TestReply::acceptedReplyOrWhy_data() {
+    QTest::addColumn<int>("kind");  // RequestOutcome::Kind
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("why");  // empty: the reply is handed on
+    QTest::addColumn<int>("fault");    // the plain preamble's: -1 none, else ReplyFault
+    const int completed = int(RequestOutcome::Kind::Completed);
+    const int none = -1;
+    const int notJson = int(ReplyFault::NotJson);
+    QTest::newRow("accepted") << completed << QStringLiteral(R"({"status":true,"data":[]})")
+                              << QString() << none;
+    QTest::newRow("network failure") << int(RequestOutcome::Kind::NetworkError) << QString()
+                                     << FailureText::kNetworkError << int(ReplyFault::NoReply);
+    QTest::newRow("security failure") << int(RequestOutcome::Kind::SecurityError) << QString()
+                                      << FailureText::kNetworkError << int(ReplyFault::NoReply);
+    QTest::newRow("not JSON") << completed << QStringLiteral("<html>502</html>")
+                              << FailureText::kError << notJson;
+    QTest::newRow("a JSON list, not an object")
+        << completed << QStringLiteral("[true]") << FailureText::kError << notJson;
+    QTest::newRow("empty body") << completed << QString() << FailureText::kError << notJson;
+    QTest::newRow("refused with its text")
+        << completed << QStringLiteral(R"({"status":false,"msg":"No draws today"})")
+        << QStringLiteral("No draws today") << none;
+    QTest::newRow("refused with a blank text")
+        << completed << QStringLiteral(R"({"status":false,"msg":"  "})") << FailureText::kError
+        << none;
+    QTest::newRow("refused without a text")
+        << completed << QStringLiteral(R"({"status":false})") << FailureText::kError << none;
+    QTest::newRow("status the text true")
+        << completed << QStringLiteral(R"({"status":"true"})") << FailureText::kError << none;
+    QTest::newRow("status wait") << completed << QStringLiteral(R"({"status":"wait"})")
+                                 << FailureText::kError << none;
+    QTest::newRow("no status") << completed << QStringLiteral(R"({"data":[]})")
+                               << FailureText::kError << none;
+}
+
+void TestReply::acceptedReplyOrWhy() {
+    QFETCH(int, kind);
+    QFETCH(QString, body);
+    QFETCH(QString, why);
+    QFETCH(int, fault);
+    const RequestOutcome outcome{RequestOutcome::Kind(kind), body};
+
+    QStringList told;
+    const std::optional<Reply> accepted =
+        velmora::readAcceptedReply(outcome, [&told](const QString& text) { told.append(text); });
+    QCOMPARE(accepted.has_value(), why.isEmpty());
+    QCOMPARE(told, why.isEmpty() ? QStringList() : QStringList{why});
+
+    QList<int> faults;
+    const std::optional<Reply> read =
+        velmora::readReply(outcome, [&faults](ReplyFault f) { faults.append(int(f)); });
+    QCOMPARE(read.has_value(), fault < 0);
+    QCOMPARE(faults, fault < 0 ? QList<int>() : QList<int>{fault});
+}
+
 #include "tst_reply.moc"

@@ -132,6 +132,7 @@ private slots:
     void allGamesRowsAndPrintLines();
     void allGamesUnknownNameHasNoHeading();
     void allGamesPrintsTheLastReportReceived();
+    void allGamesFailureShowsThePageWithWhy_data();
     void allGamesFailureShowsThePageWithWhy();
     void allGamesLatestReplyWins();
     void allGamesIncompleteReplyIsUnreadable();
@@ -262,12 +263,14 @@ void TestReports::salesReportPrintNeedsAReport() {
 }
 
 void TestReports::salesReportFailuresKeepTheLastReport_data() {
-    QTest::addColumn<int>("failure");  // 0 network, 1 not JSON, 2 refused, 3 a figure missing
+    // 0 network, 1 not JSON, 2 refused, 3 a figure missing, 4 refused without a text
+    QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("message");
     QTest::newRow("network") << 0 << QStringLiteral("Network Error!!!");
     QTest::newRow("not JSON") << 1 << QStringLiteral("Error!!!!");
     QTest::newRow("refused") << 2 << QStringLiteral("No data found");
     QTest::newRow("figure missing") << 3 << QStringLiteral("Error!!!!");
+    QTest::newRow("refused without a text") << 4 << QStringLiteral("Error!!!!");
 }
 
 void TestReports::salesReportFailuresKeepTheLastReport() {
@@ -292,6 +295,9 @@ void TestReports::salesReportFailuresKeepTheLastReport() {
             f.fakes.transport.reply(index,
                                     {{QStringLiteral("status"), false},
                                      {QStringLiteral("msg"), QStringLiteral("No data found")}});
+            break;
+        case 4:
+            f.fakes.transport.reply(index, {{QStringLiteral("status"), false}});
             break;
         default: {
             QJsonObject reply = salesReply(999);
@@ -470,12 +476,39 @@ void TestReports::allGamesPrintsTheLastReportReceived() {
     QCOMPARE(f.printedLines().at(6), QStringLiteral("Play\t7\t300\t50\t357.4"));
 }
 
+void TestReports::allGamesFailureShowsThePageWithWhy_data() {
+    QTest::addColumn<int>("kind");  // RequestOutcome::Kind
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("why");
+    const int completed = int(RequestOutcome::Kind::Completed);
+    QTest::newRow("network") << int(RequestOutcome::Kind::NetworkError) << QString()
+                             << QStringLiteral("Network Error!!!");
+    QTest::newRow("security") << int(RequestOutcome::Kind::SecurityError) << QString()
+                              << QStringLiteral("Network Error!!!");
+    QTest::newRow("not JSON") << completed << QStringLiteral("<html>")
+                              << QStringLiteral("Error!!!!");
+    QTest::newRow("refused") << completed
+                             << QStringLiteral(R"({"status":false,"msg":"No data found"})")
+                             << QStringLiteral("No data found");
+    QTest::newRow("refused without a text")
+        << completed << QStringLiteral(R"({"status":false})") << QStringLiteral("Error!!!!");
+}
+
 void TestReports::allGamesFailureShowsThePageWithWhy() {
+    QFETCH(int, kind);
+    QFETCH(QString, body);
+    QFETCH(QString, why);
     ReportsFixture f;
     f.allGames().openButton().press();
-    f.fakes.transport.fail(f.lastOf(kGamesReport));
+    if (kind == int(RequestOutcome::Kind::Completed))
+        f.fakes.transport.replyText(f.lastOf(kGamesReport), body);
+    else
+        f.fakes.transport.fail(f.lastOf(kGamesReport), RequestOutcome::Kind(kind));
     QVERIFY(f.allGames().page().isShown());
-    QCOMPARE(f.allGames().message().text(), QStringLiteral("Network Error!!!"));
+    QCOMPARE(f.allGames().message().text(), why);
+    QVERIFY(f.allGames().rows().isEmpty());
+    QVERIFY(f.allGames().kept().isEmpty());
+    QCOMPARE(f.shell->currentScreen(), f.screen);
     f.allGames().todayButton().press();
     f.replyTo(kGamesReport, gamesReply(kThreeGames));
     QVERIFY(f.allGames().message().text().isEmpty());

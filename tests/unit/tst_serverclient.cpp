@@ -52,6 +52,8 @@ private slots:
     void postSendsOneRequest();
     void moneyTravelsOnAFreshConnection();
     void postDropsFieldsTheEndpointDoesNotTake();
+    void gameFieldsFollowTheEndpoint_data();
+    void gameFieldsFollowTheEndpoint();
     void outcomesReachTheirOwnHandlers_data();
     void outcomesReachTheirOwnHandlers();
     void logHoldsNoSecret();
@@ -343,6 +345,40 @@ void TestServerClient::postDropsFieldsTheEndpointDoesNotTake() {
         QtWarningMsg, QRegularExpression(QStringLiteral("field not sent.*/game/updatetime.*dev")));
     f.client.post(Endpoint::UpdateTime, false, std::nullopt, fields, {});
     QCOMPARE(f.transport.last().body, QByteArray("game_id=5"));
+}
+
+void TestServerClient::gameFieldsFollowTheEndpoint_data() {
+    QTest::addColumn<Endpoint>("endpoint");
+    QTest::addColumn<QString>("fields");  // what the builder gives, in order
+    const QString all = QStringLiteral("uid=42&game_id=16&dev=2");
+    const QString gameOnly = QStringLiteral("game_id=16");
+    QTest::newRow("start") << Endpoint::StartGame << QStringLiteral("uid=42&game_id=16");
+    QTest::newRow("clock") << Endpoint::UpdateTime << gameOnly;
+    QTest::newRow("purchase") << Endpoint::PlayBet << all;
+    QTest::newRow("draw") << Endpoint::DrawBet << all;
+    QTest::newRow("reprint and bet details") << Endpoint::PrintBet << all;
+    QTest::newRow("claim") << Endpoint::ClaimBet << all;
+    QTest::newRow("claim all") << Endpoint::ClaimAllBet << all;
+    QTest::newRow("cancel") << Endpoint::DeleteBet << all;
+    QTest::newRow("advance draw list") << Endpoint::AdvanceDraw << all;
+    QTest::newRow("results") << Endpoint::GameDraws << gameOnly;
+    QTest::newRow("history") << Endpoint::GameSummary << gameOnly;
+    QTest::newRow("sales report") << Endpoint::Account << gameOnly;
+}
+
+void TestServerClient::gameFieldsFollowTheEndpoint() {
+    QFETCH(Endpoint, endpoint);
+    QFETCH(QString, fields);
+    Session session;
+    session.uid = 42;
+    QCOMPARE(
+        QString::fromLatin1(FormFields::forGame(endpoint, session, QStringLiteral("16")).encoded()),
+        fields);
+    // Before login the user field is there, empty.
+    if (fields.startsWith(QLatin1StringView("uid=")))
+        QVERIFY(FormFields::forGame(endpoint, Session(), QStringLiteral("16"))
+                    .encoded()
+                    .startsWith("uid=&"));
 }
 
 void TestServerClient::outcomesReachTheirOwnHandlers_data() {

@@ -56,6 +56,7 @@ void AdvanceDrawsPage::enter(VisitId) {
     m_page.hide();
     m_rows.clear();
     m_fetching = false;
+    m_failure.clear();
     // A reply to the last visit's request finds a newer request number.
     ++m_listRequest;
     clearSelection();
@@ -75,11 +76,12 @@ void AdvanceDrawsPage::pressAdvanceButton() {
 
 void AdvanceDrawsPage::fetchList() {
     m_rows.clear();
+    m_failure.clear();
     emit rowsChanged();
     m_page.show();
     const Session& session = m_session;
     const QString gameId = m_round.profile().gameId;
-    const FormFields fields = FormFields::forGame(session, gameId);
+    const FormFields fields = FormFields::forGame(Endpoint::AdvanceDraw, session, gameId);
     m_fetching = true;
     const quint64 request = ++m_listRequest;
     const VisitId visit = m_round.visit();
@@ -97,11 +99,12 @@ void AdvanceDrawsPage::handleList(VisitId visit, MoneyLedger::Sequence sent,
     if (visit != m_round.visit() || !m_round.shown())
         return;
     m_fetching = false;
-    // Failures leave the page open with its empty list, without a message.
-    if (!outcome.completed())
-        return;
-    const std::optional<Reply> reply = Reply::decode(outcome.body);
-    if (!reply || reply->status() != Reply::Status::True)
+    // A failure leaves the page open with its empty list, which says why.
+    const std::optional<Reply> reply = readAcceptedReply(outcome, [this](const QString& why) {
+        m_failure = why;
+        emit rowsChanged();
+    });
+    if (!reply)
         return;
     const QStringList draws =
         reply->textList(QStringLiteral("pellorin_advance_draw")).value_or(QStringList());

@@ -65,6 +65,9 @@ public:
     const QStringList& selection() const { return m_selection; }
     TextValue& count() { return m_count; }
     bool isFetching() const { return m_fetching; }
+    // Why the last list request brought no list ("Network Error!!!", "Error!!!!" or the
+    // server's refusal); empty while one is out and after a list came.
+    const QString& failure() const { return m_failure; }
 
     BettingBoard::AdvanceMode advanceMode() const;
     // The server credit advance pricing counts from: the round's last credit (the list reply's,
@@ -104,6 +107,7 @@ private:
     TextValue m_count;
     std::optional<Points> m_listBalance;
     bool m_fetching = false;
+    QString m_failure;
     quint64 m_listRequest = 0;
 };
 

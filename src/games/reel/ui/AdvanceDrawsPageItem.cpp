@@ -88,11 +88,14 @@ void AdvanceDrawRowsItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     painter->drawRoundedRect(boundingRect(), theme::kControlRadius, theme::kControlRadius);
     const QList<AdvanceDrawsPage::Row>& rows = m_page.rows();
     if (rows.isEmpty()) {
-        painter->setPen(theme::textSecondary());
+        // An empty list says whether it is loading, failed or truly empty.
+        const QString& failure = m_page.failure();
+        painter->setPen(failure.isEmpty() ? theme::textSecondary() : theme::error());
         painter->setFont(theme::uiFont(theme::kBodySize));
         painter->drawText(boundingRect(), Qt::AlignCenter,
-                          m_page.isFetching() ? QStringLiteral("Loading the draws on sale…")
-                                              : QStringLiteral("No draws on sale"));
+                          m_page.isFetching()  ? QStringLiteral("Loading the draws on sale…")
+                          : !failure.isEmpty() ? failure
+                                               : QStringLiteral("No draws on sale"));
         return;
     }
     const qreal pitch = AdvanceDrawsPageItem::kRowPitch;
