@@ -110,6 +110,8 @@ struct GameProfile {
     const PurchaseRefusal purchaseRefusal;
     // An ordinary ticket answered with 5 s or fewer left asks for the draw result at once.
     const bool lateTicketFetchesResult;
+    // When the draw result is first asked for, the stakes not yet bought go back to the balance.
+    const bool unboughtBackAtFirstResult;
     const int resultTries;
     const int waitRetrySeconds;
     const int historyLength;  // 0: every entry of the server's list

@@ -390,9 +390,8 @@ void GameRound::runPhase(RoundPhase phase) {
             noMoreBets();
             break;
         case RoundPhase::FirstResult:
-            // The horse race gives back what is still unbought; the stakes of a purchase in
-            // flight are the server's already.
-            if (m_profile.screen == Game::HorseRaceGame && !buySend())
+            // The stakes of a purchase in flight are the server's already.
+            if (m_profile.unboughtBackAtFirstResult && !buySend())
                 m_board->clearStakes();
             startResultFetch();
             break;
