@@ -260,12 +260,17 @@ void TestNetworkTransport::trustedWithConfiguredCa() {
     server.replyBody = QByteArrayLiteral(R"({"status":true,"msg":"Grüße"})");
     NetworkTransport transport({m_certs.otherCaPath, m_certs.caPath}, 5000);
     QCOMPARE(transport.extraCertificateCount(), 2);
-    // Besides the system's, not instead of them.
-    const QList<QSslCertificate> trusted = transport.trustedCertificates();
-    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    QCOMPARE(trusted.size(), system.size() + 2);
-    for (const QSslCertificate& certificate : system)
-        QVERIFY(trusted.contains(certificate));
+    // Besides the system's, not instead of them, and without listing the system's: the
+    // configuration holds just the two, and it is not the one that trusts only them (listing CAs
+    // ends the on-demand lookup of the system's; that flag is all the two can differ in).
+    const QSslConfiguration& trusting = transport.sslConfiguration();
+    QList<QSslCertificate> extra = QSslCertificate::fromPath(m_certs.otherCaPath);
+    extra += QSslCertificate::fromPath(m_certs.caPath);
+    QCOMPARE(trusting.caCertificates(), extra);
+    QSslConfiguration onlyTheExtraOnes = QSslConfiguration::defaultConfiguration();
+    onlyTheExtraOnes.setCaCertificates(extra);
+    QCOMPARE(onlyTheExtraOnes.caCertificates(), trusting.caCertificates());
+    QVERIFY(trusting != onlyTheExtraOnes);
 
     Posted posted;
     post(transport, server.url(QStringLiteral("/game/account?api_token=a%26b")),

@@ -1,10 +1,10 @@
 #include "platform/qt/NetworkTransport.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
 #include <QSslError>
 #include <cstring>
 #include <memory>
@@ -74,21 +74,16 @@ const QSslConfiguration& NetworkTransport::ssl() const {
         return *m_ssl;
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     for (const QString& path : m_caCertificateFiles) {
-        QFile file(path);
-        QList<QSslCertificate> found;
-        if (file.open(QIODevice::ReadOnly))
-            found = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-        if (found.isEmpty()) {
+        // Added by path: unlike a list, this keeps the on-demand lookup of the system's CAs, so
+        // they stay trusted without every one of them being parsed and held here.
+        const qsizetype before = ssl.caCertificates().size();
+        if (!ssl.addCaCertificates(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString)) {
             qCWarning(lcTransport) << "no CA certificate could be read from" << path;
             m_unreadable.append(path);
             continue;
         }
-        m_extraCertificates.append(found);
+        m_extraCertificateCount += ssl.caCertificates().size() - before;
     }
-    // Adding to the default configuration would end the on-demand lookup of the system's CAs, so
-    // the extra certificates would be the only ones trusted: the system's are listed with them.
-    if (!m_extraCertificates.isEmpty())
-        ssl.setCaCertificates(QSslConfiguration::systemCaCertificates() + m_extraCertificates);
     m_ssl = ssl;
     return *m_ssl;
 }
@@ -100,7 +95,7 @@ const QStringList& NetworkTransport::unreadableCertificateFiles() const {
 
 qsizetype NetworkTransport::extraCertificateCount() const {
     ssl();
-    return m_extraCertificates.size();
+    return m_extraCertificateCount;
 }
 
 NetworkTransport::~NetworkTransport() = default;

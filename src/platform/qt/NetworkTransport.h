@@ -2,9 +2,7 @@
 
 #include <optional>
 
-#include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStringList>
 
@@ -36,9 +34,9 @@ public:
     // The files of caCertificateFiles that could not be read or held no PEM certificate.
     const QStringList& unreadableCertificateFiles() const;
     qsizetype extraCertificateCount() const;
-    // The CA certificates a server is checked against when extra ones are configured (the
-    // system's and the extra ones); empty without extra ones: the system's are looked up as needed.
-    QList<QSslCertificate> trustedCertificates() const { return ssl().caCertificates(); }
+    // What a server's certificate is checked against: the extra CAs listed, and the system's
+    // looked up as needed (never listed here).
+    const QSslConfiguration& sslConfiguration() const { return ssl(); }
 
 private:
     QNetworkAccessManager* newManager();
@@ -50,7 +48,7 @@ private:
     QStringList m_caCertificateFiles;
     // Built on first use; see ssl().
     mutable std::optional<QSslConfiguration> m_ssl;
-    mutable QList<QSslCertificate> m_extraCertificates;
+    mutable qsizetype m_extraCertificateCount = 0;
     mutable QStringList m_unreadable;
     int m_transferTimeoutMs;
 };
