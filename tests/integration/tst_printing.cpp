@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
@@ -22,6 +23,12 @@ using namespace velmora;
 Q_DECLARE_METATYPE(const velmora::GameProfile*)
 
 namespace {
+
+// Whether the CUPS client library is mapped into this process.
+bool printingSystemLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcups.so");
+}
 
 struct Run {
     int exitCode = -1;
@@ -244,6 +251,11 @@ void TestPrinting::ticketToPdfFolder() {
     }
 
     QCOMPARE(scanBarcode(pdf, folder), ticketId);
+
+    // A folder needs no printing system: neither the queue's state nor the print asked it, so
+    // its library (and the TLS stack it brings) is not in memory. The CUPS cases run later.
+    QCOMPARE(service.queueStatus().state, PrintQueueStatus::State::Ready);
+    QVERIFY2(!printingSystemLoaded(), "the CUPS library was loaded for a PDF folder");
 }
 
 void TestPrinting::everyPrintGetsItsOwnFile() {
