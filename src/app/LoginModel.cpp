@@ -236,9 +236,11 @@ void LoginModel::acceptLogin(const Attempt& attempt, const Reply& reply) {
 }
 
 void LoginModel::rememberLogin(const Attempt& attempt) {
-    m_shell.platform().records.write(
-        kLoginDatas,
-        QJsonObject{{kUsername, attempt.userName}, {kPassword, kBlank}, {kRemember, kTrue}});
+    // Said before the password is written, so no stored password is ever without a record of it.
+    m_shell.platform().records.write(kLoginDatas, QJsonObject{{kUsername, attempt.userName},
+                                                              {kPassword, kBlank},
+                                                              {kRemember, kTrue},
+                                                              {kPasswordKept, kTrue}});
     m_shell.platform().secrets.write(kLoginDatas, attempt.password, [](SecretStore::Result result) {
         if (result != SecretStore::Result::Ok)
             qCInfo(lcApp) << "no protected storage: only the user name is remembered, the "
@@ -247,9 +249,26 @@ void LoginModel::rememberLogin(const Attempt& attempt) {
 }
 
 void LoginModel::forgetLogin() {
-    m_shell.platform().records.write(
-        kLoginDatas, QJsonObject{{kUsername, kBlank}, {kPassword, kBlank}, {kRemember, kFalse}});
-    m_shell.platform().secrets.remove(kLoginDatas);
+    RecordStore& records = m_shell.platform().records;
+    const std::optional<QJsonObject> before = records.read(kLoginDatas);
+    const bool mayBeKept = before && before->value(kPasswordKept).toString() != kFalse;
+    records.write(kLoginDatas, QJsonObject{{kUsername, kBlank},
+                                           {kPassword, kBlank},
+                                           {kRemember, kFalse},
+                                           {kPasswordKept, mayBeKept ? kTrue : kFalse}});
+    if (!mayBeKept)
+        return;
+    m_shell.platform().secrets.remove(kLoginDatas, [&records](SecretStore::Result result) {
+        // Without protected storage now, the clear is tried again at the next such login.
+        if (result == SecretStore::Result::Unavailable)
+            return;
+        // Unless a login has remembered a password again meanwhile.
+        std::optional<QJsonObject> current = records.read(kLoginDatas);
+        if (current && current->value(kRemember).toString() == kFalse) {
+            current->insert(kPasswordKept, kFalse);
+            records.write(kLoginDatas, *current);
+        }
+    });
 }
 
 void LoginModel::downloadnewversion() {

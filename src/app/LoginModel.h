@@ -20,6 +20,10 @@ inline const QString kStoreId = QStringLiteral("storeID");
 inline const QString kUsername = QStringLiteral("username");
 inline const QString kPassword = QStringLiteral("password");
 inline const QString kRemember = QStringLiteral("remember");
+// Whether a password may be kept in protected storage: "false" once a clear there has succeeded,
+// so a login that remembers nothing leaves the keyring (and the libraries it loads) alone. An
+// older record without it counts as "may be"; no record at all, as nothing kept.
+inline const QString kPasswordKept = QStringLiteral("password_kept");
 inline const QString kLoginStoreId = QStringLiteral("loginStoreID");
 inline const QString kStoreIdValue = QStringLiteral("store_id");
 // Flags are kept as the texts "true" and "false".

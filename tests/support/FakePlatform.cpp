@@ -60,6 +60,7 @@ bool MemoryRecordStore::write(const QString& name, const QJsonObject& record) {
 }
 
 void MemorySecretStore::run(std::function<void()> job) {
+    ++m_requests;
     if (m_deferred)
         m_pending.push_back(std::move(job));
     else

@@ -70,6 +70,8 @@ public:
     void flush();
     std::optional<QString> stored(const QString& key) const;
     void put(const QString& key, const QString& secret) { m_secrets.insert(key, secret); }
+    // Reads, writes and removals asked for so far (each would load and ask the keyring).
+    int requests() const { return m_requests; }
 
 private:
     void run(std::function<void()> job);
@@ -77,6 +79,7 @@ private:
     std::deque<std::function<void()>> m_pending;
     bool m_available = true;
     bool m_deferred = false;
+    int m_requests = 0;
 };
 
 class FakeSoundBoard : public SoundBoard {

@@ -17,6 +17,20 @@ QJsonObject rememberedRecord(const QString& user, const QString& password = QStr
                        {QStringLiteral("remember"), QStringLiteral("true")}};
 }
 
+// What a login writes: remembered (a password may be kept in protected storage), or forgotten
+// with the keyring cleared ("false") or still to be cleared ("true").
+QJsonObject keptRecord(const QString& user) {
+    QJsonObject record = rememberedRecord(user);
+    record.insert(QStringLiteral("password_kept"), QStringLiteral("true"));
+    return record;
+}
+QJsonObject forgottenRecord(const QString& kept) {
+    return QJsonObject{{QStringLiteral("username"), QStringLiteral(" ")},
+                       {QStringLiteral("password"), QStringLiteral(" ")},
+                       {QStringLiteral("remember"), QStringLiteral("false")},
+                       {QStringLiteral("password_kept"), kept}};
+}
+
 // Seams that write what happens to them into one log, so the order of start-up is visible.
 struct RecordingPlatform {
     TestPlatform fakes;
@@ -95,6 +109,8 @@ private slots:
     void acceptedLoginFillsSession();
     void recordsAfterLogin_data();
     void recordsAfterLogin();
+    void keyringClearedOnlyWhenAPasswordMayBeKept_data();
+    void keyringClearedOnlyWhenAPasswordMayBeKept();
     void failedLoginKeepsRememberedPassword_data();
     void failedLoginKeepsRememberedPassword();
     void rememberedLoginFillsTheScreen();
@@ -263,13 +279,8 @@ void TestLogin::recordsAfterLogin_data() {
     QTest::addColumn<bool>("remember");
     QTest::addColumn<QJsonObject>("record");
     QTest::addColumn<QString>("secret");  // empty: none kept
-    QTest::newRow("toggle on") << true << rememberedRecord(QStringLiteral("shop7")) << kPassword;
-    QTest::newRow("toggle off") << false
-                                << QJsonObject{{QStringLiteral("username"), QStringLiteral(" ")},
-                                               {QStringLiteral("password"), QStringLiteral(" ")},
-                                               {QStringLiteral("remember"),
-                                                QStringLiteral("false")}}
-                                << QString();
+    QTest::newRow("toggle on") << true << keptRecord(QStringLiteral("shop7")) << kPassword;
+    QTest::newRow("toggle off") << false << forgottenRecord(QStringLiteral("false")) << QString();
 }
 
 void TestLogin::recordsAfterLogin() {
@@ -278,6 +289,7 @@ void TestLogin::recordsAfterLogin() {
     QFETCH(QString, secret);
 
     ShellFixture f;
+    f.fakes.records.write(kRecord, rememberedRecord(QStringLiteral("shop7")));
     f.fakes.secrets.put(kRecord, QStringLiteral("earlier"));
     f.toLobby(remember);
     QCOMPARE(f.fakes.records.read(kRecord), std::optional<QJsonObject>(record));
@@ -289,6 +301,59 @@ void TestLogin::recordsAfterLogin() {
     QCOMPARE(f.login().remember().isOn(), remember);
     QCOMPARE(f.login().userName().text(), remember ? QStringLiteral("shop7") : QString());
     QCOMPARE(f.login().password().text(), remember ? kPassword : QString());
+}
+
+void TestLogin::keyringClearedOnlyWhenAPasswordMayBeKept_data() {
+    QTest::addColumn<QJsonObject>("before");  // empty: no record yet
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<int>("requests");  // asked of the keyring by the login without the toggle
+    QTest::addColumn<QString>("kept");  // the record's password_kept afterwards
+    QTest::newRow("remembered by an older build")
+        << rememberedRecord(QStringLiteral("shop7")) << true << 1 << QStringLiteral("false");
+    QTest::newRow("remembered") << keptRecord(QStringLiteral("shop7")) << true << 1
+                                << QStringLiteral("false");
+    QTest::newRow("forgotten, the clear not yet done")
+        << forgottenRecord(QStringLiteral("true")) << true << 1 << QStringLiteral("false");
+    QTest::newRow("keyring unavailable: tried again next time")
+        << keptRecord(QStringLiteral("shop7")) << false << 1 << QStringLiteral("true");
+    QTest::newRow("forgotten and cleared")
+        << forgottenRecord(QStringLiteral("false")) << true << 0 << QStringLiteral("false");
+    QTest::newRow("first login on this terminal")
+        << QJsonObject() << true << 0 << QStringLiteral("false");
+}
+
+void TestLogin::keyringClearedOnlyWhenAPasswordMayBeKept() {
+    // The keyring (and the libraries it loads) is asked only when a password may sit in it.
+    QFETCH(QJsonObject, before);
+    QFETCH(bool, available);
+    QFETCH(int, requests);
+    QFETCH(QString, kept);
+
+    ShellFixture f;
+    if (!before.isEmpty())
+        f.fakes.records.write(kRecord, before);
+    f.fakes.secrets.put(kRecord, QStringLiteral("earlier"));
+    f.fakes.secrets.setAvailable(available);
+    f.start();
+    const int atStart = f.fakes.secrets.requests();
+    f.pressLogin(QStringLiteral("shop7"), kPassword, false);
+    f.fakes.transport.reply(-1, acceptedLogin());
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    QCOMPARE(f.fakes.secrets.requests() - atStart, requests);
+    QCOMPARE(f.fakes.records.read(kRecord), std::optional<QJsonObject>(forgottenRecord(kept)));
+    if (requests > 0 && available)
+        QCOMPARE(f.fakes.secrets.stored(kRecord), std::nullopt);
+
+    // A clear that found no keyring is done at the next login without the toggle.
+    if (kept == QStringLiteral("true")) {
+        f.fakes.secrets.setAvailable(true);
+        f.shell->enterScreen(Screen::Login);
+        f.pressLogin(QStringLiteral("shop7"), kPassword, false);
+        f.fakes.transport.reply(-1, acceptedLogin());
+        QCOMPARE(f.fakes.secrets.stored(kRecord), std::nullopt);
+        QCOMPARE(f.fakes.records.read(kRecord),
+                 std::optional<QJsonObject>(forgottenRecord(QStringLiteral("false"))));
+    }
 }
 
 void TestLogin::failedLoginKeepsRememberedPassword_data() {
@@ -436,7 +501,7 @@ void TestLogin::unavailableSecretStoreRemembersUserOnly() {
     LogCapture log;
     f.toLobby(true);
     QCOMPARE(f.fakes.records.read(kRecord),
-             std::optional<QJsonObject>(rememberedRecord(QStringLiteral("shop7"))));
+             std::optional<QJsonObject>(keptRecord(QStringLiteral("shop7"))));
     QVERIFY(log.contains(QStringLiteral("velmora.app: ")));
     QVERIFY2(log.contains(QStringLiteral("password could not be kept")),
              qPrintable(log.lines().join(u'\n')));
