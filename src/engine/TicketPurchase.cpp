@@ -45,19 +45,10 @@ int TicketPurchase::secondsRemaining() const {
     return m_context.state.secondsLeft;
 }
 
-bool TicketPurchase::advanceChainDue() const {
-    const BettingBoard& board = m_round.board;
-    return m_profile.advanceDraws && board.advanceMode() == BettingBoard::AdvanceMode::Advance &&
-           !board.advanceDraws().isEmpty();
-}
-
 void TicketPurchase::buy() {
     if (m_profile.betNeedsActiveState && !m_round.board.betCommand().isOn())
         return;
-    if (advanceChainDue())
-        startAdvance();
-    else
-        startOrdinary();
+    start();
 }
 
 void TicketPurchase::autoBuy() {
@@ -67,9 +58,15 @@ void TicketPurchase::autoBuy() {
     const bool wanted = m_profile.autoBuyCondition == GameProfile::AutoBuyCondition::PrintOff
                             ? !flags.printEnabled
                             : flags.autoBetEnabled;
-    if (!wanted)
-        return;
-    if (advanceChainDue())
+    if (wanted)
+        start();
+}
+
+void TicketPurchase::start() {
+    const BettingBoard& board = m_round.board;
+    // With advance draws chosen, one ticket for each in turn.
+    if (m_profile.advanceDraws && board.advanceMode() == BettingBoard::AdvanceMode::Advance &&
+        !board.advanceDraws().isEmpty())
         startAdvance();
     else
         startOrdinary();

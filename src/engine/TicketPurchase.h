@@ -64,7 +64,7 @@ public:
 
 private:
     struct Purchase;
-    bool advanceChainDue() const;
+    void start();
     void startOrdinary();
     void startAdvance();
     void send(std::shared_ptr<Purchase> purchase);
