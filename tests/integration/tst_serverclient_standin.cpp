@@ -73,6 +73,9 @@ private slots:
     void tokenThatTriesToAddKeysIsRefused();
     void untrustedCertificateIsSecurityError();
     void refusedPortIsNetworkError();
+    void gameRequestsAsTheServerTakesThem_data();
+    void gameRequestsAsTheServerTakesThem();
+    void pageRequestFaultsAreTold();
 
 private:
     test::StandInServer m_server;
@@ -189,6 +192,98 @@ void TestServerClientStandIn::refusedPortIsNetworkError() {
         const auto outcome = c.send(Endpoint::GamesReport, false, FormFields());
         QVERIFY(outcome);
         QCOMPARE(outcome->kind, RequestOutcome::Kind::NetworkError);
+    }
+}
+
+Q_DECLARE_METATYPE(velmora::Endpoint)
+
+// Each game request with the fields its builder gives, against the real server: the server takes
+// them (it refuses a request short of its user, game or device), and what a page would say of the
+// reply is the reply's own.
+void TestServerClientStandIn::gameRequestsAsTheServerTakesThem_data() {
+    QTest::addColumn<Endpoint>("endpoint");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QStringList>("extra");  // name, value, name, value ...
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QString>("why");  // what the page says; empty: the reply is accepted
+    const QString day = QStringLiteral("2026-03-05");
+    const QStringList range{QStringLiteral("dt1"), day, QStringLiteral("dt2"), day};
+    QTest::newRow("start") << Endpoint::StartGame << "16" << QStringList() << true << QString();
+    QTest::newRow("results") << Endpoint::GameDraws << "5"
+                             << QStringList{QStringLiteral("dt"), QStringLiteral("2026/03/05")}
+                             << true << QString();
+    QTest::newRow("history") << Endpoint::GameSummary << "16"
+                             << range + QStringList{QStringLiteral("all"), QStringLiteral("1"),
+                                                    QStringLiteral("unclaimed"),
+                                                    QStringLiteral("1")}
+                             << true << QString();
+    QTest::newRow("sales report") << Endpoint::Account << "32" << range << true << QString();
+    QTest::newRow("advance draw list")
+        << Endpoint::AdvanceDraw << "32" << QStringList() << true << QString();
+    QTest::newRow("bet details of an unknown ticket")
+        << Endpoint::PrintBet << "5"
+        << QStringList{QStringLiteral("unique_id"), QStringLiteral("x")} << true
+        << QStringLiteral("Invalid ticket id");
+    QTest::newRow("results without a session")
+        << Endpoint::GameDraws << "5"
+        << QStringList{QStringLiteral("dt"), QStringLiteral("2026/03/05")} << false
+        << QStringLiteral("Expired");
+}
+
+void TestServerClientStandIn::gameRequestsAsTheServerTakesThem() {
+    QFETCH(Endpoint, endpoint);
+    QFETCH(QString, game);
+    QFETCH(QStringList, extra);
+    QFETCH(bool, loggedIn);
+    QFETCH(QString, why);
+    Client c(m_server.base(), true, {m_server.certificate()});
+    const auto login = c.login(false);
+    QVERIFY(login);
+    if (loggedIn) {
+        c.session.api = *login->text(QStringLiteral("api_token"));
+        c.session.uid = *login->integer(QStringLiteral("userid"));
+    }
+    FormFields fields = FormFields::forGame(endpoint, c.session, game);
+    for (qsizetype i = 0; i + 1 < extra.size(); i += 2)
+        fields.add(extra.at(i), extra.at(i + 1));
+    const std::optional<int> page =
+        endpointInfo(endpoint).paged ? std::optional<int>(1) : std::nullopt;
+    const auto outcome = c.send(endpoint, isSecureFor(endpoint, game), fields, page);
+    QVERIFY(outcome);
+    QStringList told;
+    const std::optional<Reply> reply =
+        readAcceptedReply(*outcome, [&told](const QString& text) { told.append(text); });
+    QVERIFY2(reply.has_value() == why.isEmpty(), qPrintable(told.join(u'|') + outcome->body));
+    QCOMPARE(told, why.isEmpty() ? QStringList() : QStringList{why});
+}
+
+// A page's request that the line breaks or that comes back unreadable is told as such.
+void TestServerClientStandIn::pageRequestFaultsAreTold() {
+    const QStringList broken{QStringLiteral("--fault-status"), QStringLiteral("502"),
+                             QStringLiteral("--fault-path"), QStringLiteral("/game/gamedraws")};
+    const QStringList garbled{QStringLiteral("--fault-malformed"), QStringLiteral("1"),
+                              QStringLiteral("--fault-path"), QStringLiteral("/game/gamedraws")};
+    for (const auto& [faults, why] :
+         {std::pair{broken, FailureText::kNetworkError}, std::pair{garbled, FailureText::kError}}) {
+        test::StandInServer server;
+        QString error;
+        QVERIFY2(
+            server.start(error, QStringList{QStringLiteral("--user"),
+                                            kUser + u':' + kPassword + QStringLiteral(":1000")} +
+                                    faults),
+            qPrintable(error));
+        Client c(server.base(), true, {});
+        const auto login = c.login(false);
+        QVERIFY(login);
+        c.session.api = *login->text(QStringLiteral("api_token"));
+        FormFields fields =
+            FormFields::forGame(Endpoint::GameDraws, c.session, QStringLiteral("5"));
+        fields.add(QStringLiteral("dt"), QStringLiteral("2026/03/05"));
+        const auto outcome = c.send(Endpoint::GameDraws, false, fields);
+        QVERIFY(outcome);
+        QStringList told;
+        QVERIFY(!readAcceptedReply(*outcome, [&told](const QString& text) { told.append(text); }));
+        QCOMPARE(told, QStringList{why});
     }
 }
 
