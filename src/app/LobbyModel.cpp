@@ -24,7 +24,7 @@ Action& LobbyModel::gameIcon(Screen game) {
 void LobbyModel::setUp(VisitId visit) {
     const Session& session = m_shell.session();
     m_message.clear();
-    m_welcome.setText(session.welcomeMsg);
+    m_welcome.setText(session.welcomeMessage);
     emit welcomeAnimationRequested();
     m_userName.setText(session.userName.value_or(QString()));
     showBalance();

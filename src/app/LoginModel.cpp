@@ -226,7 +226,7 @@ void LoginModel::acceptLogin(const Attempt& attempt, const Reply& reply) {
     session.api = *token;
     session.gameUser = reply.text(QStringLiteral("username")).value_or(QString());
     session.blockedGames = reply.textList(QStringLiteral("blockedgames")).value_or(QStringList());
-    session.welcomeMsg = reply.text(QStringLiteral("welcome_message")).value_or(QString());
+    session.welcomeMessage = reply.text(QStringLiteral("welcome_message")).value_or(QString());
     session.updatedBuild = reply.text(QStringLiteral("updatedBuild_name")).value_or(QString());
     if (attempt.remember)
         rememberLogin(attempt);

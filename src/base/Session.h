@@ -22,7 +22,7 @@ struct Session {
     Points balancePoints;
     qint64 gameCount = 0;
     QString nextDrawTime;
-    QString welcomeMsg;
+    QString welcomeMessage;
     QString updatedBuild;
     QString storeId;
 
@@ -31,7 +31,7 @@ struct Session {
         balancePoints = Points();
         gameCount = 0;
         nextDrawTime.clear();
-        welcomeMsg.clear();
+        welcomeMessage.clear();
         updatedBuild.clear();
         storeId.clear();
     }

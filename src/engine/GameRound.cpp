@@ -109,7 +109,7 @@ int GameRound::tickCount() const {
     return m_state.tickCount();
 }
 
-double GameRound::roundShareLeft() const {
+double GameRound::timeLeftShare() const {
     if (m_profile.roundSeconds <= 0)
         return 0;
     const double left = 1.0 - double(m_elapsedSeconds) / m_profile.roundSeconds;

@@ -93,7 +93,7 @@ public:
     // moved on entry and every tick, and the share of the round still to run (1 at its start, 0
     // at its end) that the wheel's bar and the horse race's dial show.
     int elapsedSeconds() const { return m_elapsedSeconds; }
-    double roundShareLeft() const;
+    double timeLeftShare() const;
     TextValue& nextDraw() { return m_nextDraw; }
     // The game's entry banner (the reel's rules box): its text for a moment after each entry,
     // empty otherwise and in games that have none.

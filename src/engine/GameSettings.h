@@ -75,7 +75,7 @@ signals:
     void changed();
 
 private:
-    void pressSound(const Toggle& decider, bool muteWhenOn);
+    void pressSound(const Toggle& decider, bool lookMeansMuted);
     void setMuted(bool muted);
     void pressPrint(const Toggle& pressed);
     void pressAutoClaim(const Toggle& pressed);

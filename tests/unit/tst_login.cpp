@@ -259,7 +259,7 @@ void TestLogin::acceptedLoginFillsSession() {
     QCOMPARE(s.api, kToken);
     QCOMPARE(s.gameUser, std::optional<QString>(QStringLiteral("Shop 7")));
     QCOMPARE(s.blockedGames, std::optional<QStringList>(QStringList{QStringLiteral("16")}));
-    QCOMPARE(s.welcomeMsg, QStringLiteral("Welcome back"));
+    QCOMPARE(s.welcomeMessage, QStringLiteral("Welcome back"));
     QCOMPARE(s.updatedBuild, QStringLiteral("velmora-5.4"));
     QCOMPARE(f.fakes.sounds.playsOf(SoundRole::LobbyMusic), 1);
     QCOMPARE(f.lobby().balance().text(), QStringLiteral("1500.5"));

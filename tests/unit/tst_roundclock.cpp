@@ -160,7 +160,7 @@ void TestRoundClock::progressBarAndDial() {
     f.fakes.scheduler.advance(3000);
     // 20 s elapsed before the seed, 3 ticks since.
     QCOMPARE(wheel.elapsedSeconds(), 23);
-    QCOMPARE(wheel.roundShareLeft(), 1.0 - 23.0 / 120);
+    QCOMPARE(wheel.timeLeftShare(), 1.0 - 23.0 / 120);
     f.game(Screen::WheelGame).close().press();
 
     f.toGame(Screen::HorseRaceGame, 30);
@@ -168,7 +168,7 @@ void TestRoundClock::progressBarAndDial() {
     f.fakes.scheduler.advance(1000);
     QCOMPARE(horse.clockText().text(), QStringLiteral("149"));
     QCOMPARE(horse.elapsedSeconds(), 31);
-    QCOMPARE(horse.roundShareLeft(), 1.0 - 31.0 / 180);
+    QCOMPARE(horse.timeLeftShare(), 1.0 - 31.0 / 180);
 }
 
 void TestRoundClock::phaseEvents_data() {

@@ -551,7 +551,7 @@ void HorseRaceScreenView::buildRound() {
         const QColor colour = round.timeRemaining() < 10    ? theme::closingRed()
                               : round.timeRemaining() <= 20 ? theme::warning()
                                                             : theme::gold();
-        clock->show(round.roundShareLeft(), theme::textPrimary(), colour);
+        clock->show(round.timeLeftShare(), theme::textPrimary(), colour);
     };
     connect(&round, &GameRound::clockChanged, clock, followClock);
     followClock();

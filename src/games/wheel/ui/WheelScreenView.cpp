@@ -254,7 +254,7 @@ void WheelScreenView::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*
 void WheelScreenView::followClock() {
     GameRound& round = m_game.round();
     const bool closing = round.clockColour() == GameRound::ClockColour::Red;
-    m_clockPanel->show(round.roundShareLeft(), closing ? theme::closingRed() : theme::textPrimary(),
+    m_clockPanel->show(round.timeLeftShare(), closing ? theme::closingRed() : theme::textPrimary(),
                        closing ? theme::closingRed() : theme::gold());
 }
 
