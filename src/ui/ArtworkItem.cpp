@@ -1,6 +1,8 @@
 #include "ui/ArtworkItem.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 #include "ui/ArtworkCache.h"
@@ -30,9 +32,8 @@ void drawArtwork(QPainter* painter, const QString& file, const QString& element,
         // One pixmap pixel to one screen pixel: a plain unfiltered copy at a whole pixel. A scaled,
         // fractional or filtered draw goes through the raster engine's span path, which filters
         // every pixel and hands the rows to its worker threads.
-        painter->setWorldTransform(QTransform());
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter->drawPixmap(device.topLeft().toPoint(), pixmap);
+        copyPixmapToDevice(painter, device.topLeft().toPoint(), pixmap);
     } else {
         paintTransformedPixmap(painter, rect, pixmap);
     }
@@ -43,20 +44,44 @@ void drawArtwork(QPainter* painter, const QString& file, const QString& element,
 
 namespace {
 
-// Runs draw once for each band of device rows, clipped to it: bands few enough rows that the
-// raster engine keeps them on this thread (it hands any batch of 96 spans or more to its pool and
-// sleeps until the parts are done).
+// The rectangles of the painter's clip, in device pixels, that meet `device`. The raster engine
+// turns a draw under a clip region into spans, one for each rectangle in a row, and hands any batch
+// of 96 spans or more to its pool and sleeps until the parts are done: two rectangles side by side
+// (the wheel and the history strip repainted in one frame) make even a band of 64 rows such a
+// batch. Under one rectangle of the region at a time, a copy at one pixel to one stays a plain
+// copy, and a filtered draw is one span a row.
+QList<QRect> clipRectsWithin(QPainter* painter, const QRect& device) {
+    // A widget's paint event clips through the engine, to the region it repaints.
+    QRegion clip(device);
+    if (const QPaintEngine* engine = painter->paintEngine();
+        engine && !engine->systemClip().isEmpty())
+        clip &= engine->systemClip();
+    if (painter->hasClipping()) {
+        const QTransform t = painter->worldTransform();
+        painter->setWorldTransform(QTransform());
+        clip &= painter->clipRegion();
+        painter->setWorldTransform(t);
+    }
+    return QList<QRect>(clip.begin(), clip.end());
+}
+
+// Runs draw once for each band of device rows of each rectangle of the clip, clipped to it: bands
+// few enough rows that the raster engine keeps them on this thread. Each band lies inside the
+// clip the painter had, so replacing the clip with it draws nothing outside that.
 template <typename Draw>
 void inStrips(QPainter* painter, const QRect& device, Draw draw) {
     const QTransform t = painter->worldTransform();
-    for (int top = device.top(); top <= device.bottom(); top += kStripRows) {
-        painter->save();
-        painter->setWorldTransform(QTransform());
-        painter->setClipRect(QRect(device.left(), top, device.width(), kStripRows),
-                             Qt::IntersectClip);
-        painter->setWorldTransform(t);
-        draw();
-        painter->restore();
+    for (const QRect& part : clipRectsWithin(painter, device)) {
+        for (int top = part.top(); top <= part.bottom(); top += kStripRows) {
+            painter->save();
+            painter->setWorldTransform(QTransform());
+            painter->setClipRect(
+                QRect(part.left(), top, part.width(), qMin(kStripRows, part.bottom() + 1 - top)),
+                Qt::ReplaceClip);
+            painter->setWorldTransform(t);
+            draw();
+            painter->restore();
+        }
     }
 }
 
@@ -72,6 +97,17 @@ void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixm
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawPixmap(target, pixmap, source);
     });
+}
+
+void copyPixmapToDevice(QPainter* painter, const QPoint& topLeft, const QPixmap& pixmap) {
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    const QRect device(topLeft, pixmap.size());
+    for (const QRect& part : clipRectsWithin(painter, device)) {
+        painter->setClipRect(part, Qt::ReplaceClip);
+        painter->drawPixmap(part.topLeft(), pixmap, part.translated(-topLeft));
+    }
+    painter->restore();
 }
 
 void fillTranslucentRect(QPainter* painter, const QRectF& rect, const QColor& colour) {

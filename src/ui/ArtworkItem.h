@@ -44,6 +44,10 @@ void paintAnimatedArtwork(QPainter* painter, const QString& file, const QString&
 // turns keeps a transparent margin.
 void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixmap& pixmap);
 
+// Copies a pixmap one pixel to one device pixel, its top left at a whole device pixel, without the
+// raster engine's thread hand-offs.
+void copyPixmapToDevice(QPainter* painter, const QPoint& topLeft, const QPixmap& pixmap);
+
 // Fills a large rectangle that blends (a translucent colour, or under the painter's opacity)
 // without the raster engine's thread hand-offs.
 void fillTranslucentRect(QPainter* painter, const QRectF& rect, const QColor& colour);

@@ -1,6 +1,6 @@
-// What keeps repaints cheap: a pixmap turned in strips must paint what one filtered draw paints;
-// animated artwork must not add a rendering per frame; the artwork cache keeps to its cap,
-// dropping the least recently drawn first.
+// What keeps repaints cheap: a pixmap turned in strips, or split along the rectangles of its clip,
+// must paint what one draw paints; animated artwork must not add a rendering per frame; the
+// artwork cache keeps to its cap, dropping the least recently drawn first.
 #include <QPainter>
 #include <QTest>
 #include <cmath>
@@ -53,6 +53,9 @@ int maxDifference(const QImage& a, const QImage& b) {
     return worst;
 }
 
+// What clips a draw: nothing, the painter's own clip, or a widget's paint event (the engine's).
+enum class ClipBy { Nothing, Painter, PaintEvent };
+
 }  // namespace
 
 class TestPaintCaches : public QObject {
@@ -60,6 +63,8 @@ class TestPaintCaches : public QObject {
 private slots:
     void transformedPixmapPaintsAsOneDraw_data();
     void transformedPixmapPaintsAsOneDraw();
+    void drawsUnderAClipRegionKeepToIt_data();
+    void drawsUnderAClipRegionKeepToIt();
     void animatedArtworkIsRenderedOnce();
     void turnedArtworkKeepsItsPixmap();
     void artworkCacheDropsTheLeastRecentlyDrawn();
@@ -98,6 +103,67 @@ void TestPaintCaches::transformedPixmapPaintsAsOneDraw() {
     }
     QVERIFY2(maxDifference(strips, once) <= 2,
              qPrintable(QString::number(maxDifference(strips, once))));
+}
+
+void TestPaintCaches::drawsUnderAClipRegionKeepToIt_data() {
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<ClipBy>("clipBy");
+    // Two rectangles side by side in the same rows, as when the wheel and the history strip are
+    // repainted in one frame, and one in rows of its own.
+    const QTransform copy = QTransform::fromTranslate(30, 10);
+    const QTransform turned = QTransform::fromTranslate(100, 100).rotate(33);
+    QTest::newRow("copy, no clip") << copy << ClipBy::Nothing;
+    QTest::newRow("copy, painter's region") << copy << ClipBy::Painter;
+    QTest::newRow("copy, paint event's region") << copy << ClipBy::PaintEvent;
+    QTest::newRow("turned, painter's region") << turned << ClipBy::Painter;
+    QTest::newRow("turned, paint event's region") << turned << ClipBy::PaintEvent;
+}
+
+// The draws are split along the rectangles of the clip (each a plain copy or one span a row):
+// together they paint what one draw under the whole clip paints, and nothing outside it.
+void TestPaintCaches::drawsUnderAClipRegionKeepToIt() {
+    QFETCH(QTransform, transform);
+    QFETCH(ClipBy, clipBy);
+    const QPixmap pixmap = samplePixmap();
+    const QRegion region =
+        QRegion(20, 20, 70, 150) + QRegion(110, 30, 60, 100) + QRegion(0, 180, 200, 9);
+    const auto draw = [&](QImage& image, bool split) {
+        if (clipBy == ClipBy::PaintEvent)
+            image.paintEngine()->setSystemClip(region);
+        QPainter painter(&image);
+        if (clipBy == ClipBy::Painter)
+            painter.setClipRegion(region);
+        painter.setWorldTransform(transform);
+        const bool copy = transform.type() <= QTransform::TxTranslate;
+        if (copy && split) {
+            copyPixmapToDevice(&painter, transform.map(QPoint(0, 0)), pixmap);
+        } else if (copy) {
+            painter.drawPixmap(0, 0, pixmap);
+        } else if (split) {
+            paintTransformedPixmap(&painter, QRectF(-60, -60, 120, 120), pixmap);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(QRectF(-60, -60, 120, 120), pixmap, QRectF(pixmap.rect()));
+        }
+        painter.end();
+        image.paintEngine()->setSystemClip(QRegion());
+    };
+    QImage once = canvas(200, 200);
+    draw(once, false);
+    QImage split = canvas(200, 200);
+    draw(split, true);
+    QVERIFY2(maxDifference(split, once) <= 2,
+             qPrintable(QString::number(maxDifference(split, once))));
+    if (clipBy != ClipBy::Nothing) {
+        const QImage untouched = canvas(200, 200);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (!region.contains(QPoint(x, y)))
+                    QCOMPARE(split.pixel(x, y), untouched.pixel(x, y));
+            }
+        }
+        QVERIFY(maxDifference(split, untouched) > 0);
+    }
 }
 
 void TestPaintCaches::animatedArtworkIsRenderedOnce() {

@@ -66,10 +66,7 @@ void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
         if (!kept && m_lastAngle == m_angle && m_lastAt == t)
             keepResting(t);
         if (!m_resting.isNull() && m_restingAngle == m_angle && m_restingAt == t) {
-            painter->save();
-            painter->setWorldTransform(QTransform());
-            painter->drawPixmap(t.mapRect(m_rect).toAlignedRect().topLeft(), m_resting);
-            painter->restore();
+            copyPixmapToDevice(painter, t.mapRect(m_rect).toAlignedRect().topLeft(), m_resting);
             return;
         }
     }
