@@ -4,23 +4,26 @@
 //   - a full-stage repaint of every game screen against the bare program's full repaint, the two
 //     timed in alternating blocks so a change in the machine's load falls on both;
 //   - every display frame of five wheel spins with the stop's animations after each (the centre
-//     result, the glow, the strip's slide), a frame timed from its step to the end of its repaint,
-//     against the bare program's full repaint; frames over one 60 Hz period;
-//   - CPU time of the whole process per repainted pixel over those frames against the bare
+//     result, the glow, the highlight's flashes), a frame timed from its step to the end of its
+//     repaint. Each frame is followed by the references' frames, so all see the same load: a full
+//     repaint of the bare program, a frame of its turning picture, and a full repaint of a still
+//     wheel screen. The spin's p99 against the bare program's full repaint p99 and the still
+//     screen's; frames over one 60 Hz period, set beside the references' misses in the same block;
+//   - CPU time of the whole process per repainted pixel over the spin's frames against the bare
 //     program's turning picture;
-//   - the spin frames' p99 beside the still wheel screen's full repaint, with the frames that drew
-//     the wheel's motion blur counted (none is a run that did not reach what it measures).
+//   - the p99 of each part of the spin (blurred, sharp, the stop), with the frames that drew the
+//     wheel's motion blur counted (none is a run that did not reach what it measures).
 //
 // The rounds run on the test fakes, so no server is needed. Exits 1 when a target is missed or a
 // screen, the wheel or its spin was not reached.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPaintEvent>
 #include <memory>
 #include <vector>
 
 #include "BareStage.h"
 #include "BenchReport.h"
+#include "FrameTiming.h"
 #include "ShellFixture.h"
 #include "app/ui/TerminalWindow.h"
 #include "games/wheel/WheelGame.h"
@@ -37,23 +40,6 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kProfileRepaints = 1000;
-
-// Counts the paints of a viewport and the pixels they cover.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    qint64 pixels = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                pixels += qint64(r.width()) * r.height();
-        }
-        return false;
-    }
-};
 
 // A terminal window over a shell on the test fakes, on one screen with stakes on the board.
 struct Terminal {
@@ -116,30 +102,79 @@ QString screenName(Screen screen) {
     return QStringLiteral("login");
 }
 
-struct FrameRun {
-    std::vector<double> ms;
-    qint64 cpuNs = 0;
-    qint64 pixels = 0;
-    int unpainted = 0;
-    int missed() const {
-        return int(std::count_if(ms.begin(), ms.end(), [](double m) { return m > kFrameMs; }));
-    }
+// Where a frame of the spin falls: the fast turn with the motion blur, the slow sharp turn, or the
+// stop's animations after the wheel rests.
+enum class SpinPart { Blurred, Sharp, Stop };
+
+struct SpinRun {
+    explicit SpinRun(int references) : frames(references) {}
+    AlternatingFrames frames;
+    std::vector<SpinPart> parts;
+    int spins = 0;
+    int blurredPaints = 0;
 };
 
-// One display frame: the step, then events until its repaint is done.
-template <typename Step>
-double timedFrame(Step step, PaintCounter& counter, FrameRun& run, bool mustPaint) {
-    const int before = counter.paints;
-    QElapsedTimer clock;
-    clock.start();
-    step();
-    for (int i = 0; i < 10 && counter.paints == before; ++i)
+// Five spins onto different numbers, each with 180 frames of the stop's animations after it. After
+// each block of them, references(frames, run) adds as many frames of each reference and closes the
+// block.
+template <typename References>
+SpinRun runSpins(Terminal& terminal, wheel::WheelItem& wheelItem, PaintCounter& counter,
+                 int referenceCount, References references) {
+    wheel::WheelGame& game = terminal.f.presentations().wheel();
+    SpinRun run(referenceCount);
+    const auto add = [&](const FrameSample& sample, SpinPart part) {
+        run.parts.push_back(part);
+        if (run.frames.addMeasured(sample))
+            references(run.frames);
+    };
+    qint64 frame = 0;
+    const auto step = [&] { terminal.f.fakes.frames.frame(Millis(++frame * 1000 / 60)); };
+    const int blurredBefore = wheelItem.face()->blurredPaints();
+    for (int round = 0; round < 5; ++round) {
+        wheel::WheelDrawResult result;
+        result.winNumber = (round * 7) % 10;
+        result.bonus = round % 2 ? 3 : 1;
+        game.spin().startSpin(result);
         QApplication::processEvents();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    if (mustPaint && counter.paints == before)
-        ++run.unpainted;
-    run.ms.push_back(ms);
+        if (game.spin().isSpinning())
+            ++run.spins;
+        while (game.spin().isSpinning()) {
+            const SpinPart part =
+                game.spin().motionBlur() > 0 ? SpinPart::Blurred : SpinPart::Sharp;
+            add(timeFrame(step, counter), part);
+        }
+        // The stop's own animations: the centre result's pop, the glow, the highlight's flashes.
+        for (int i = 0; i < 180; ++i) {
+            FrameSample sample = timeFrame(step, counter);
+            sample.painted = true;  // a frame of the stop may have nothing left to move
+            add(sample, SpinPart::Stop);
+        }
+        game.spin().resetDisplays();
+        game.spin().hideResultDisplays();
+        QApplication::processEvents();
+    }
+    if (run.frames.blockFrames() > 0)
+        references(run.frames);
+    run.blurredPaints = wheelItem.face()->blurredPaints() - blurredBefore;
+    return run;
+}
+
+std::vector<double> partMs(const SpinRun& run, SpinPart part) {
+    const std::vector<double> all = run.frames.measuredMs();
+    std::vector<double> ms;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (run.parts[i] == part)
+            ms.push_back(all[i]);
+    }
     return ms;
+}
+
+wheel::WheelItem* wheelOf(Terminal& terminal) {
+    for (QGraphicsItem* item : terminal.window.stage().stageScene()->items()) {
+        if (auto* found = dynamic_cast<wheel::WheelItem*>(item))
+            return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -147,11 +182,24 @@ double timedFrame(Step step, PaintCounter& counter, FrameRun& run, bool mustPain
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // For a profiler (perf stat, callgrind --toggle-collect=QGraphicsView::paintEvent*): --profile
-    // SCREEN only repaints that screen (bare, lobby, wheel, horse race, reel) and measures nothing.
+    // SCREEN only repaints that screen (bare, lobby, wheel, horse race, reel), or runs the wheel's
+    // spins with their stops (spin), and measures nothing.
     const QStringList args = QCoreApplication::arguments();
     const qsizetype profileAt = args.indexOf(QStringLiteral("--profile"));
     if (profileAt > 0 && profileAt + 1 < args.size()) {
         const QString which = args.at(profileAt + 1);
+        if (which == QLatin1String("spin")) {
+            Terminal terminal(Screen::WheelGame);
+            wheel::WheelItem* wheelItem = wheelOf(terminal);
+            if (!terminal.reached(Screen::WheelGame) || !wheelItem)
+                return 1;
+            PaintCounter counter;
+            terminal.viewport()->installEventFilter(&counter);
+            warm(terminal.viewport());
+            const SpinRun run = runSpins(terminal, *wheelItem, counter, 0,
+                                         [](AlternatingFrames& frames) { frames.endBlock(); });
+            return run.spins == 5 ? 0 : 1;
+        }
         if (which == QLatin1String("bare")) {
             BareStage bare;
             bare.view().resize(1366, 768);
@@ -181,8 +229,6 @@ int main(int argc, char** argv) {
     QWidget* bareViewport = bare.view().viewport();
     warm(bareViewport);
 
-    std::vector<double> bareAll;
-    Spread wheelStill;
     for (Screen screen :
          {Screen::Lobby, Screen::WheelGame, Screen::HorseRaceGame, Screen::ReelGame}) {
         Terminal terminal(screen);
@@ -193,114 +239,103 @@ int main(int argc, char** argv) {
         warm(terminal.viewport());
         std::vector<double> bareMs, terminalMs;
         timeBoth(bareViewport, terminal.viewport(), bareMs, terminalMs);
-        bareAll.insert(bareAll.end(), bareMs.begin(), bareMs.end());
         const Spread b = spreadOf(bareMs);
         const Spread t = spreadOf(terminalMs);
-        if (screen == Screen::WheelGame)
-            wheelStill = t;
         const QString name = screenName(screen) + QStringLiteral(" full repaint median");
         if (screen == Screen::Lobby)
             report.note(name, t.median, QStringLiteral("ms"));
         else
             report.ratio(name, t.median, b.median, 1.5, QStringLiteral("ms"));
     }
-    const Spread bareFull = spreadOf(bareAll);
     report.note(QStringLiteral("artwork cache after every screen"),
                 ArtworkCache::shared().kilobytes() / 1024.0, QStringLiteral("MB"));
 
-    // The bare program's turning picture: the plain way to turn a wheel, a frame a step.
-    PaintCounter bareCounter;
-    bareViewport->installEventFilter(&bareCounter);
-    FrameRun bareSpin;
-    {
-        const qint64 pixels = bareCounter.pixels;
-        const qint64 cpu = processCpuNs();
-        for (int frame = 1; frame <= 900; ++frame) {
-            timedFrame([&] { bare.wheel().setRotation(frame * 7.3); }, bareCounter, bareSpin, true);
-        }
-        bareSpin.cpuNs = processCpuNs() - cpu;
-        bareSpin.pixels = bareCounter.pixels - pixels;
-    }
-
+    // The spin in blocks, each followed by as many frames of each reference: full repaints of the
+    // bare program (slot 0), frames of its turning picture (slot 1) and full repaints of a still
+    // wheel screen (slot 2).
+    Terminal still(Screen::WheelGame);
     Terminal terminal(Screen::WheelGame);
-    wheel::WheelGame& game = terminal.f.presentations().wheel();
-    wheel::WheelItem* wheelItem = nullptr;
-    for (QGraphicsItem* item : terminal.window.stage().stageScene()->items()) {
-        if (auto* found = dynamic_cast<wheel::WheelItem*>(item))
-            wheelItem = found;
-    }
-    if (!terminal.reached(Screen::WheelGame) || !wheelItem) {
+    wheel::WheelItem* wheelItem = wheelOf(terminal);
+    if (!terminal.reached(Screen::WheelGame) || !still.reached(Screen::WheelGame) || !wheelItem) {
         report.fail(QStringLiteral("no wheel on the stage"));
         return report.exitCode();
     }
+    warm(still.viewport());
+    PaintCounter bareCounter;
+    bareViewport->installEventFilter(&bareCounter);
     PaintCounter counter;
     terminal.viewport()->installEventFilter(&counter);
     warm(terminal.viewport());
 
-    FrameRun spin;
-    FrameRun spinOnly;
-    qint64 frame = 0;
-    const auto step = [&] { terminal.f.fakes.frames.frame(Millis(++frame * 1000 / 60)); };
+    int bareFrame = 0;
+    qint64 bareTurnPixels = 0;
+    const auto references = [&](AlternatingFrames& frames) {
+        const int count = frames.blockFrames();
+        for (int i = 0; i < count; ++i)
+            frames.addReference(0, timeRepaint(bareViewport));
+        for (int i = 0; i < count; ++i) {
+            const qint64 pixels = bareCounter.pixels;
+            ++bareFrame;
+            frames.addReference(
+                1, timeFrame([&] { bare.wheel().setRotation(bareFrame * 7.3); }, bareCounter));
+            bareTurnPixels += bareCounter.pixels - pixels;
+        }
+        for (int i = 0; i < count; ++i)
+            frames.addReference(2, timeRepaint(still.viewport()));
+        frames.endBlock();
+    };
     const qint64 pixels = counter.pixels;
-    const int blurredBefore = wheelItem->face()->blurredPaints();
-    const qint64 cpu = processCpuNs();
-    int spins = 0;
-    for (int round = 0; round < 5; ++round) {
-        wheel::WheelDrawResult result;
-        result.winNumber = (round * 7) % 10;
-        result.bonus = round % 2 ? 3 : 1;
-        game.spin().startSpin(result);
-        QApplication::processEvents();
-        if (game.spin().isSpinning())
-            ++spins;
-        while (game.spin().isSpinning())
-            spinOnly.ms.push_back(timedFrame(step, counter, spin, true));
-        // The stop's own animations: the centre result's pop, the glow, the highlight's flashes.
-        for (int i = 0; i < 180; ++i)
-            timedFrame(step, counter, spin, false);
-        game.spin().resetDisplays();
-        game.spin().hideResultDisplays();
-        QApplication::processEvents();
-    }
-    spin.cpuNs = processCpuNs() - cpu;
-    spin.pixels = counter.pixels - pixels;
-    const int blurred = wheelItem->face()->blurredPaints() - blurredBefore;
+    const SpinRun run = runSpins(terminal, *wheelItem, counter, 3, references);
+    const qint64 spinPixels = counter.pixels - pixels;
+    const AlternatingFrames& frames = run.frames;
 
-    if (spins != 5)
-        report.fail(QStringLiteral("the wheel turned in %1 of 5 spins").arg(spins));
-    if (spin.unpainted > int(spinOnly.ms.size()) / 20)
-        report.fail(QStringLiteral("%1 spin frames without a repaint").arg(spin.unpainted));
+    if (run.spins != 5)
+        report.fail(QStringLiteral("the wheel turned in %1 of 5 spins").arg(run.spins));
+    const int turning =
+        int(partMs(run, SpinPart::Blurred).size() + partMs(run, SpinPart::Sharp).size());
+    if (frames.unpainted() > turning / 20)
+        report.fail(QStringLiteral("%1 spin frames without a repaint").arg(frames.unpainted()));
 
-    const Spread frames = spreadOf(spin.ms);
-    report.note(QStringLiteral("bare full repaint p99"), bareFull.p99, QStringLiteral("ms"));
-    report.ratio(QStringLiteral("spin frame p99 (with the stop)"), frames.p99, bareFull.p99, 1.5,
-                 QStringLiteral("ms"));
-    report.note(QStringLiteral("spin frame median (with the stop)"), frames.median,
+    const Spread spin = spreadOf(frames.measuredMs());
+    const Spread bareRepaint = spreadOf(frames.referenceMs(0));
+    const Spread stillRepaint = spreadOf(frames.referenceMs(2));
+    report.note(QStringLiteral("bare full repaint p99, beside the spin"), bareRepaint.p99,
                 QStringLiteral("ms"));
-    // The spin's fast part draws the wheel's motion blur; beside the still wheel screen's own full
-    // repaint in the same run.
-    if (blurred == 0)
+    report.ratio(QStringLiteral("spin frame p99 (with the stop)"), spin.p99, bareRepaint.p99, 1.5,
+                 QStringLiteral("ms"));
+    report.note(QStringLiteral("spin frame median (with the stop)"), spin.median,
+                QStringLiteral("ms"));
+    report.ratio(QStringLiteral("spin frame p99 beside the still wheel screen's"), spin.p99,
+                 stillRepaint.p99, 1.5, QStringLiteral("ms"));
+    // Where the frames cost: the fast turn draws the wheel's motion blur.
+    if (run.blurredPaints == 0)
         report.fail(QStringLiteral("no spin frame drew the motion blur"));
-    report.note(QStringLiteral("spin frames with the motion blur"), blurred,
+    report.note(QStringLiteral("spin frames with the motion blur"), run.blurredPaints,
                 QStringLiteral("frames"));
-    report.ratio(QStringLiteral("spin frame p99 beside the still wheel screen's"), frames.p99,
-                 wheelStill.p99, 1.5, QStringLiteral("ms"));
-    // Frames over 60 Hz: none is the aim; the bare program's own misses in the same run are the
-    // allowance the machine's load takes.
-    report.note(QStringLiteral("bare spin frames over 16.7 ms"), bareSpin.missed(),
-                QStringLiteral("frames"));
-    report.atMost(QStringLiteral("spin frames over 16.7 ms of ") + QString::number(spin.ms.size()),
-                  spin.missed(), bareSpin.missed(), QStringLiteral("frames"));
+    const std::pair<SpinPart, QString> parts[] = {
+        {SpinPart::Blurred, QStringLiteral("blurred turn")},
+        {SpinPart::Sharp, QStringLiteral("sharp turn")},
+        {SpinPart::Stop, QStringLiteral("stop")}};
+    for (const auto& [part, name] : parts) {
+        const Spread s = spreadOf(partMs(run, part));
+        report.note(name + QStringLiteral(" frame median"), s.median, QStringLiteral("ms"));
+        report.note(name + QStringLiteral(" frame p99 (%1 frames)").arg(s.count), s.p99,
+                    QStringLiteral("ms"));
+    }
+    // Frames over 60 Hz: none is the aim.
+    frames.reportMisses(report, QStringLiteral("spin"));
+
     const double barePerPixel =
-        double(bareSpin.cpuNs) / double(std::max<qint64>(1, bareSpin.pixels));
-    const double perPixel = double(spin.cpuNs) / double(std::max<qint64>(1, spin.pixels));
+        double(frames.referenceCpuNs(1)) / double(std::max<qint64>(1, bareTurnPixels));
+    const double perPixel =
+        double(frames.measuredCpuNs()) / double(std::max<qint64>(1, spinPixels));
     report.ratio(QStringLiteral("spin CPU per repainted pixel"), perPixel, barePerPixel, 2.0,
                  QStringLiteral("ns/px"));
     report.note(QStringLiteral("spin repainted per frame"),
-                double(spin.pixels) / double(std::max<size_t>(1, spin.ms.size())) / 1000.0,
+                double(spinPixels) / double(std::max(1, frames.size())) / 1000.0,
                 QStringLiteral("kpx"));
     report.note(QStringLiteral("spin CPU per frame"),
-                double(spin.cpuNs) / 1e6 / double(std::max<size_t>(1, spin.ms.size())),
+                double(frames.measuredCpuNs()) / 1e6 / double(std::max(1, frames.size())),
                 QStringLiteral("ms"));
     return report.exitCode();
 }
