@@ -1,8 +1,10 @@
 #include "ui/ArtworkCache.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcArtwork, "velmora.ui.artwork", QtWarningMsg)
 
@@ -21,6 +23,34 @@ bool isOpaque(const QImage& image) {
     return true;
 }
 
+QString keyOf(const QString& file, const QString& element, QSize devicePixels) {
+    return file % QLatin1Char('#') % element % QLatin1Char('@') %
+           QString::number(devicePixels.width()) % QLatin1Char('x') %
+           QString::number(devicePixels.height());
+}
+
+QImage render(QSvgRenderer& svg, const QString& element, QSize devicePixels) {
+    QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (element.isEmpty())
+            svg.render(&painter);
+        else
+            svg.render(&painter, element);
+    }
+    // Opaque artwork (a backdrop) is kept without alpha, so drawing it is a plain copy.
+    if (isOpaque(image))
+        image.convertTo(QImage::Format_RGB32);  // in place: the same depth
+    return image;
+}
+
+bool hasArtwork(QSvgRenderer& svg, const QString& element) {
+    return svg.isValid() && (element.isEmpty() || svg.elementExists(element));
+}
+
 }  // namespace
 
 ArtworkCache& ArtworkCache::shared() {
@@ -28,9 +58,18 @@ ArtworkCache& ArtworkCache::shared() {
     return cache;
 }
 
-ArtworkCache::ArtworkCache(int maxKilobytes) : m_pixmaps(maxKilobytes) {}
+ArtworkCache::ArtworkCache(int maxKilobytes)
+    : m_pixmaps(maxKilobytes),
+      m_workers(std::make_unique<QThreadPool>()),
+      m_context(std::make_unique<QObject>()) {
+    m_workers->setMaxThreadCount(1);
+}
 
-ArtworkCache::~ArtworkCache() = default;
+ArtworkCache::~ArtworkCache() {
+    // A result still on its way back is dropped with the object it was sent to.
+    m_workers->waitForDone();
+    m_context.reset();
+}
 
 void ArtworkCache::clear() {
     m_pixmaps.clear();
@@ -61,36 +100,55 @@ QSizeF ArtworkCache::naturalSize(const QString& file, const QString& element) {
 QPixmap ArtworkCache::pixmap(const QString& file, const QString& element, QSize devicePixels) {
     if (devicePixels.isEmpty())
         return {};
-    const QString key = file % QLatin1Char('#') % element % QLatin1Char('@') %
-                        QString::number(devicePixels.width()) % QLatin1Char('x') %
-                        QString::number(devicePixels.height());
+    const QString key = keyOf(file, element, devicePixels);
     if (QPixmap* cached = m_pixmaps.object(key))
         return *cached;
-
     QSvgRenderer* svg = renderer(file);
-    if (!svg->isValid() || (!element.isEmpty() && !svg->elementExists(element)))
+    if (!hasArtwork(*svg, element))
         return {};
+    return keep(key, render(*svg, element, devicePixels));
+}
 
-    QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (element.isEmpty())
-            svg->render(&painter);
-        else
-            svg->render(&painter, element);
-    }
+QPixmap ArtworkCache::keep(const QString& key, QImage image) {
     ++m_renders;
-    // Opaque artwork (a backdrop) is kept without alpha, so drawing it is a plain copy.
-    if (isOpaque(image))
-        image.convertTo(QImage::Format_RGB32);  // in place: the same depth
+    const QSize size = image.size();
     auto* result = new QPixmap(QPixmap::fromImage(std::move(image)));
-    const int costKb = qMax(1, devicePixels.width() * devicePixels.height() * 4 / 1024);
+    const int costKb = qMax(1, size.width() * size.height() * 4 / 1024);
     QPixmap copy = *result;
     m_pixmaps.insert(key, result, costKb);  // may drop it at once when larger than the cache
     return copy;
+}
+
+bool ArtworkCache::holds(const QString& file, const QString& element, QSize devicePixels) const {
+    return m_pixmaps.contains(keyOf(file, element, devicePixels));
+}
+
+void ArtworkCache::prepare(const QString& file, const QString& element, QSize devicePixels) {
+    if (devicePixels.isEmpty())
+        return;
+    const QString key = keyOf(file, element, devicePixels);
+    if (m_pixmaps.contains(key) || m_preparing.contains(key))
+        return;
+    m_preparing.insert(key);
+    QObject* context = m_context.get();
+    // A renderer of its own: one is not to be shared between threads.
+    m_workers->start([this, context, file, element, devicePixels, key] {
+        QSvgRenderer svg(file);
+        QImage image = hasArtwork(svg, element) ? render(svg, element, devicePixels) : QImage();
+        QMetaObject::invokeMethod(
+            context,
+            [this, key, image = std::move(image)]() mutable {
+                m_preparing.remove(key);
+                if (!image.isNull() && !m_pixmaps.contains(key))
+                    keep(key, std::move(image));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ArtworkCache::finishPreparing() {
+    m_workers->waitForDone();
+    QCoreApplication::sendPostedEvents(m_context.get());
 }
 
 }  // namespace velmora

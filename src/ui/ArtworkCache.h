@@ -3,11 +3,14 @@
 #include <QCache>
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <memory>
 
+class QObject;
 class QSvgRenderer;
+class QThreadPool;
 
 namespace velmora {
 
@@ -30,6 +33,15 @@ public:
     // file or element does not exist, so a missing drawing shows as nothing instead of failing.
     QPixmap pixmap(const QString& file, const QString& element, QSize devicePixels);
 
+    // Renders the artwork at this size on a worker thread and keeps it when done: for what a
+    // coming moment shows (the stop of a spin), so that the frame it comes in waits on no SVG. A
+    // draw that asks for it first renders it itself.
+    void prepare(const QString& file, const QString& element, QSize devicePixels);
+    // Whether the artwork at this size is kept (rendered or prepared).
+    bool holds(const QString& file, const QString& element, QSize devicePixels) const;
+    // Waits until every prepared artwork is rendered and kept.
+    void finishPreparing();
+
     // The element's size in the document's own units, for laying out at the drawn aspect.
     QSizeF naturalSize(const QString& file, const QString& element = QString());
 
@@ -39,10 +51,16 @@ public:
 
 private:
     QSvgRenderer* renderer(const QString& file);
+    QPixmap keep(const QString& key, QImage image);
 
     QHash<QString, std::shared_ptr<QSvgRenderer>> m_renderers;
     QCache<QString, QPixmap> m_pixmaps;
     int m_renders = 0;
+    // The worker that renders prepared artwork (one, so preparing never competes with itself for
+    // the cores the painting thread needs), and the object its results come back to.
+    std::unique_ptr<QThreadPool> m_workers;
+    std::unique_ptr<QObject> m_context;
+    QSet<QString> m_preparing;
 };
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "ui/ArtworkItem.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
@@ -18,10 +20,24 @@ QSizeF axisScale(const QTransform& t) {
     return QSizeF(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
 }
 
+QSize artworkPixels(const QRectF& rect, QSizeF deviceScale) {
+    return QSize(qMax(1, qRound(rect.width() * deviceScale.width())),
+                 qMax(1, qRound(rect.height() * deviceScale.height())));
+}
+
+// The device scale of artwork whose size animates, without the animation's share of it.
+QSizeF restingScale(QSizeF device, QSizeF animated) {
+    // Tiny steps of an animation's start would divide by next to nothing.
+    const QSizeF resting(device.width() / qMax(0.05, animated.width()),
+                         device.height() / qMax(0.05, animated.height()));
+    // Rounded, so the float noise of the division never asks for a neighbouring size.
+    return QSizeF(std::round(resting.width() * 1000) / 1000,
+                  std::round(resting.height() * 1000) / 1000);
+}
+
 void drawArtwork(QPainter* painter, const QString& file, const QString& element, const QRectF& rect,
                  QSizeF deviceScale) {
-    const QSize pixels(qMax(1, qRound(rect.width() * deviceScale.width())),
-                       qMax(1, qRound(rect.height() * deviceScale.height())));
+    const QSize pixels = artworkPixels(rect, deviceScale);
     const QPixmap pixmap = ArtworkCache::shared().pixmap(file, element, pixels);
     if (pixmap.isNull())
         return;
@@ -123,14 +139,21 @@ void paintArtwork(QPainter* painter, const QString& file, const QString& element
 
 void paintAnimatedArtwork(QPainter* painter, const QString& file, const QString& element,
                           const QRectF& rect, QSizeF animated) {
-    const QSizeF device = axisScale(painter->worldTransform());
-    // Tiny steps of an animation's start would divide by next to nothing.
-    const QSizeF resting(device.width() / qMax(0.05, animated.width()),
-                         device.height() / qMax(0.05, animated.height()));
-    // Rounded, so the float noise of the division never asks for a neighbouring size.
-    const QSizeF steady(std::round(resting.width() * 1000) / 1000,
-                        std::round(resting.height() * 1000) / 1000);
-    drawArtwork(painter, file, element, rect, steady);
+    drawArtwork(painter, file, element, rect,
+                restingScale(axisScale(painter->worldTransform()), animated));
+}
+
+void prepareArtwork(const QGraphicsItem& item, const QString& file, const QString& element,
+                    const QRectF& rect, QSizeF animated, qreal resolutionScale) {
+    const QGraphicsScene* scene = item.scene();
+    if (!scene || scene->views().isEmpty())
+        return;
+    const QGraphicsView* view = scene->views().first();
+    const QSizeF device = axisScale(item.deviceTransform(view->viewportTransform()));
+    // As paintArtwork and paintAnimatedArtwork will ask for it.
+    const QSizeF scale = animated == QSizeF(1, 1) ? device * qBound(0.1, resolutionScale, 1.0)
+                                                  : restingScale(device, animated);
+    ArtworkCache::shared().prepare(file, element, artworkPixels(rect, scale));
 }
 
 ArtworkItem::ArtworkItem(QString file, QString element, const QRectF& rect, QGraphicsItem* parent)
@@ -141,6 +164,10 @@ void ArtworkItem::setRect(const QRectF& rect) {
         return;
     prepareGeometryChange();
     m_rect = rect;
+}
+
+void ArtworkItem::prepare() const {
+    prepareArtwork(*this, m_file, m_element, m_rect, QSizeF(1, 1), m_resolutionScale);
 }
 
 void ArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

@@ -17,6 +17,8 @@ public:
     // memory (a full-screen pixmap is 4 MB).
     void setResolutionScale(qreal scale) { m_resolutionScale = scale; }
     QRectF rect() const { return m_rect; }
+    // Renders its artwork ahead, off this thread (prepareArtwork).
+    void prepare() const;
     QRectF boundingRect() const override { return m_rect; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -38,6 +40,13 @@ void paintArtwork(QPainter* painter, const QString& file, const QString& element
 // scales that pixmap to every frame's size, so an animation adds no renders and no cache entries.
 void paintAnimatedArtwork(QPainter* painter, const QString& file, const QString& element,
                           const QRectF& rect, QSizeF animated);
+
+// Renders ahead, off this thread, the artwork that `item` will draw in `rect`, at the size it asks
+// for in the item's view: through paintArtwork, or through paintAnimatedArtwork when `animated` is
+// the share of the item's transform that animates.
+void prepareArtwork(const QGraphicsItem& item, const QString& file, const QString& element,
+                    const QRectF& rect, QSizeF animated = QSizeF(1, 1),
+                    qreal resolutionScale = 1.0);
 
 // Draws a pixmap into a rectangle under a painter that turns or scales it, filtered, without the
 // raster engine's thread hand-offs. The pixmap's edge is drawn without antialiasing: artwork that

@@ -1,6 +1,7 @@
 // What keeps repaints cheap: a pixmap turned in strips, or split along the rectangles of its clip,
-// must paint what one draw paints; animated artwork must not add a rendering per frame; the
-// artwork cache keeps to its cap, dropping the least recently drawn first.
+// must paint what one draw paints; animated artwork must not add a rendering per frame; prepared
+// artwork is kept once; the artwork cache keeps to its cap, dropping the least recently drawn
+// first.
 #include <QPainter>
 #include <QTest>
 #include <cmath>
@@ -65,6 +66,7 @@ private slots:
     void transformedPixmapPaintsAsOneDraw();
     void drawsUnderAClipRegionKeepToIt_data();
     void drawsUnderAClipRegionKeepToIt();
+    void preparedArtworkIsKeptOnce();
     void animatedArtworkIsRenderedOnce();
     void turnedArtworkKeepsItsPixmap();
     void artworkCacheDropsTheLeastRecentlyDrawn();
@@ -164,6 +166,34 @@ void TestPaintCaches::drawsUnderAClipRegionKeepToIt() {
         }
         QVERIFY(maxDifference(split, untouched) > 0);
     }
+}
+
+// Prepared artwork comes back to the cache's own thread and is kept; a draw that asks first renders
+// it itself and the late result adds nothing; what does not exist is never kept.
+void TestPaintCaches::preparedArtworkIsKeptOnce() {
+    ArtworkCache cache;
+    const QString art = QStringLiteral(":/assets/wheel/glow.svg");
+    const QSize size(123, 123);
+    cache.prepare(art, QString(), size);
+    QVERIFY(!cache.holds(art, QString(), size));  // kept only on this thread, from its events
+    cache.finishPreparing();
+    QVERIFY(cache.holds(art, QString(), size));
+    QCOMPARE(cache.renderCount(), 1);
+    QVERIFY(!cache.pixmap(art, QString(), size).isNull());
+    QCOMPARE(cache.renderCount(), 1);
+
+    const QSize other(77, 77);
+    cache.prepare(art, QString(), other);
+    cache.prepare(art, QString(), other);  // once while on its way
+    QCOMPARE(cache.pixmap(art, QString(), other).size(), other);
+    cache.finishPreparing();
+    QCOMPARE(cache.renderCount(), 2);
+
+    cache.prepare(art, QStringLiteral("no_such_element"), size);
+    cache.prepare(QStringLiteral(":/assets/no-such-file.svg"), QString(), size);
+    cache.finishPreparing();
+    QVERIFY(!cache.holds(art, QStringLiteral("no_such_element"), size));
+    QCOMPARE(cache.renderCount(), 2);
 }
 
 void TestPaintCaches::animatedArtworkIsRenderedOnce() {

@@ -15,6 +15,7 @@
 #include "games/wheel/ui/WheelItem.h"
 #include "games/wheel/ui/WheelNumberItem.h"
 #include "games/wheel/ui/WheelWinPopupItem.h"
+#include "ui/ArtworkCache.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -80,6 +81,7 @@ private slots:
     void restingWheelIsCopiedAsItWasTurned();
     void motionBlurDrawnMidSpinAndGoneAtRest();
     void spinFramesRepaintOnlyTheWheel();
+    void stopDrawsOnlyArtworkRenderedDuringTheSpin();
     void bannerStatesLookApart();
     void numberStandsClearOfTheEdgeAndTheStake_data();
     void numberStandsClearOfTheEdgeAndTheStake();
@@ -265,6 +267,34 @@ void TestWheelItems::spinFramesRepaintOnlyTheWheel() {
                                                        .arg(area.y())
                                                        .arg(area.width())
                                                        .arg(area.height())));
+}
+
+// The glow, the highlight, the centre result and the bonus are rendered off the painting thread
+// while the wheel turns, at the sizes the stop paints them: the frame the wheel rests in and those
+// after it render no artwork.
+void TestWheelItems::stopDrawsOnlyArtworkRenderedDuringTheSpin() {
+    WheelStage s;
+    s.wheel->setScale(0.875);  // as the wheel screen shows it
+    s.spin.enter(1, std::nullopt);
+    grabStage(s.stage, QStringLiteral("wheel-before-the-stop"));
+    WheelDrawResult result;
+    result.winNumber = 4;
+    result.bonus = 3;
+    s.spin.startSpin(result);
+    s.frame();  // the centre spin turns from the spin's first frame
+    s.stage.viewport()->repaint();
+    ArtworkCache::shared().finishPreparing();
+    const int renders = ArtworkCache::shared().renderCount();
+    while (s.spin.isSpinning()) {
+        s.frame();
+        s.stage.viewport()->repaint();
+    }
+    for (int i = 0; i < 45; ++i) {
+        s.frame();
+        grabStage(s.stage, QStringLiteral("wheel-stop"));
+    }
+    QVERIFY(s.spin.glow().isShown() && s.spin.centreBonus().isShown());
+    QCOMPARE(ArtworkCache::shared().renderCount(), renders);
 }
 
 void TestWheelItems::bannerStatesLookApart() {

@@ -128,7 +128,7 @@ void WheelSpin::finishSpin(Millis frameTime) {
     m_centreResultText.setText(onWheel ? QString::number(m_result.winNumber) : QString());
     m_centreResult->show();
     m_centreResult->play();
-    m_centreBonus->setState(m_result.bonus > 1 ? qRound(m_result.bonus) : 1);
+    m_centreBonus->setState(bonusState(m_result.bonus));
     m_centreBonus->show();
     m_centreBonus->play();
     if (onWheel)

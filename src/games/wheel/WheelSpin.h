@@ -106,6 +106,8 @@ public:
     WheelHistoryStrip& history() { return m_history; }
     FrameAnimator& animator() { return m_animator; }
 
+    // The centre bonus's state for a multiplier: the multiplier, or 1 for no bonus.
+    static int bonusState(double multiplier) { return multiplier > 1 ? qRound(multiplier) : 1; }
     static int restTenths(int number) { return wheelAngles.at(number) * kTenthsPerDegree; }
 
 signals:

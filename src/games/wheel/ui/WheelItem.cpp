@@ -22,6 +22,8 @@ qreal popScale(double progress) {
     return 0.6 + 0.4 * QEasingCurve(QEasingCurve::OutBack).valueForProgress(progress);
 }
 
+}  // namespace
+
 // The centre result: a disc with the drawn number.
 class CentreResultItem : public QGraphicsObject {
 public:
@@ -30,10 +32,12 @@ public:
         setObjectName(QStringLiteral("centreResult"));
     }
     QRectF boundingRect() const override { return QRectF(-90, -90, 180, 180); }
+    void prepare() const {
+        prepareArtwork(*this, kArt, QString(), kDisc, QSizeF(scale(), scale()));
+    }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         // The disc pops in: its pixmap is the resting size's, scaled by the painter.
-        paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/centre-result.svg"), QString(),
-                             QRectF(-84, -84, 168, 168), QSizeF(scale(), scale()));
+        paintAnimatedArtwork(painter, kArt, QString(), kDisc, QSizeF(scale(), scale()));
         painter->setFont(theme::uiFont(104, QFont::Black));
         painter->setPen(theme::backgroundDeep());
         painter->drawText(QRectF(-84, -84, 168, 168), Qt::AlignCenter,
@@ -41,6 +45,8 @@ public:
     }
 
 private:
+    static inline const QString kArt = QStringLiteral(":/assets/wheel/centre-result.svg");
+    static constexpr QRectF kDisc{-84, -84, 168, 168};
     WheelSpin& m_spin;
 };
 
@@ -52,20 +58,21 @@ public:
         setObjectName(QStringLiteral("centreBonus"));
     }
     QRectF boundingRect() const override { return QRectF(-62, -62, 124, 124); }
+    void prepare(int multiplier) const {
+        if (multiplier > 1) {
+            const auto [art, element] = artworkOf(multiplier);
+            prepareArtwork(*this, art, element, boundingRect(), QSizeF(scale(), scale()));
+        }
+    }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         const int multiplier = m_spin.centreBonus().state();
         if (multiplier <= 1)
             return;
-        const QString art = QStringLiteral(":/assets/wheel/bonus.svg");
-        const QString element = QStringLiteral("bonus_") + QString::number(multiplier);
-        const QSizeF popped(scale(), scale());
-        if (!ArtworkCache::shared().naturalSize(art, element).isEmpty()) {
-            paintAnimatedArtwork(painter, art, element, boundingRect(), popped);
+        const auto [art, element] = artworkOf(multiplier);
+        paintAnimatedArtwork(painter, art, element, boundingRect(), QSizeF(scale(), scale()));
+        if (!element.isEmpty())
             return;
-        }
         // A multiplier without its own look: the general badge with its number.
-        paintAnimatedArtwork(painter, QStringLiteral(":/assets/wheel/badge.svg"), QString(),
-                             boundingRect(), popped);
         painter->setFont(theme::uiFont(40, QFont::Black));
         painter->setPen(theme::backgroundDeep());
         painter->drawText(boundingRect(), Qt::AlignCenter,
@@ -73,10 +80,17 @@ public:
     }
 
 private:
+    // The multiplier's own look, or the general badge (no element) when it has none.
+    static std::pair<QString, QString> artworkOf(int multiplier) {
+        const QString art = QStringLiteral(":/assets/wheel/bonus.svg");
+        const QString element = QStringLiteral("bonus_") + QString::number(multiplier);
+        if (!ArtworkCache::shared().naturalSize(art, element).isEmpty())
+            return {art, element};
+        return {QStringLiteral(":/assets/wheel/badge.svg"), QString()};
+    }
+
     WheelSpin& m_spin;
 };
-
-}  // namespace
 
 WheelItem::WheelItem(WheelSpin& spin, QGraphicsItem* parent)
     : QGraphicsObject(parent), m_spin(spin) {
@@ -102,6 +116,7 @@ WheelItem::WheelItem(WheelSpin& spin, QGraphicsItem* parent)
                     QRectF(-30, -kDiameter / 2 - 22, 60, 66.7), this);
 
     connect(&spin, &WheelSpin::angleChanged, this, &WheelItem::refresh);
+    connect(&spin, &WheelSpin::spinStarted, this, &WheelItem::prepareStop);
     connect(&spin.animator(), &FrameAnimator::frame, this, &WheelItem::refresh);
     const auto displays = {&spin.glow(), &spin.centreSpin(), &spin.centreResult(),
                            &spin.centreBonus()};
@@ -114,6 +129,15 @@ WheelItem::WheelItem(WheelSpin& spin, QGraphicsItem* parent)
 
 QRectF WheelItem::boundingRect() const {
     return QRectF(-275, -275, 550, 550);
+}
+
+void WheelItem::prepareStop() {
+    // What the stop shows, rendered off this thread while the wheel turns, so that the frame the
+    // wheel comes to rest in waits on no SVG. The highlights share one drawing at one size.
+    m_glow->prepare();
+    m_highlights[0]->prepare();
+    m_centreResult->prepare();
+    m_centreBonus->prepare(WheelSpin::bonusState(m_spin.result().bonus));
 }
 
 qreal WheelItem::faceRotation() const {

@@ -11,6 +11,8 @@ namespace velmora::wheel {
 
 class WheelSpin;
 class TurningArtworkItem;
+class CentreResultItem;
+class CentreBonusItem;
 
 // The wheel with its pointer, glow, number highlights and centre displays, drawing a WheelSpin.
 // The wheel's face turns by its transform; the pointer and glow stand still above it.
@@ -29,13 +31,14 @@ public:
 
 private:
     void refresh();
+    void prepareStop();
 
     WheelSpin& m_spin;
     TurningArtworkItem* m_face;
     TurningArtworkItem* m_centreSpin;
     ArtworkItem* m_glow;
-    QGraphicsItem* m_centreResult;
-    QGraphicsItem* m_centreBonus;
+    CentreResultItem* m_centreResult;
+    CentreBonusItem* m_centreBonus;
     std::array<ArtworkItem*, 10> m_highlights{};
 };
 
