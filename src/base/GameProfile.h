@@ -39,6 +39,18 @@ struct GameProfile {
         StakesStay,
     };
     enum class DrawPresentation { WheelSpin, HorseRace, ReelSpin };
+    enum class DrawStart {
+        WithResult,  // at the round's end with the result, or as soon as a late one comes; the
+                     // clock stands at zero meanwhile
+        AtRoundEnd,  // at the round's end, result or not: the presentation reads it at its
+                     // checkpoint
+    };
+    // What plays as the win pop-up opens.
+    enum class WinCue {
+        YouWinBanner,     // the message banner's "you_win"
+        ResultSound,      // the result sound
+        OwnPresentation,  // the game's presentation shows its win and plays its own sound
+    };
     enum class HistoryBonus {
         BadgeAboveOne,   // a badge "3X" only when the multiplier is above 1
         LowerXAboveOne,  // "3x" only when above 1
@@ -123,7 +135,11 @@ struct GameProfile {
     const QString entryBanner;
     const int entryBannerMs;
     const DrawPresentation drawPresentation;
+    const DrawStart drawStart;
     const int winPopupSeconds;  // 0: the game shows its win in its own presentation
+    const WinCue winCue;
+    // The board resets as betting opens, and a draw's end leaves the reset to that.
+    const bool boardResetsAsBettingOpens;
     const StartReplyKeys startKeys;
     const HistoryBonus historyBonus;
     const DrawReplyKeys drawKeys;

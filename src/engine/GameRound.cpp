@@ -12,6 +12,7 @@
 #include "engine/ResultFetch.h"
 #include "engine/TicketPurchase.h"
 #include "engine/TimeSync.h"
+#include "engine/WinPresentation.h"
 #include "platform/SoundBoard.h"
 
 Q_LOGGING_CATEGORY(lcEngine, "velmora.engine", QtInfoMsg)
@@ -77,6 +78,17 @@ GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* 
                             const QString& serverText) { closeGame(reason, serverText); },
             .loginRequired = [this](const QString& why) { emit loginRequired(why); },
             .saleUncertain = [this] { emit outcomeUnknown(UncertainOperation::Sale); }});
+    m_win = std::make_unique<WinPresentation>(
+        WinPresentation::Context{.profile = m_profile,
+                                 .scheduler = m_context.scheduler,
+                                 .visits = m_context.visits,
+                                 .sounds = m_context.sounds,
+                                 .banner = m_messages.banner,
+                                 .result = m_result},
+        WinPresentation::Hooks{
+            .shown = [this] { return shown(); },
+            .popupOpened = [this](Points amount, bool bonus) { emit winShown(amount, bonus); },
+            .ended = [this](DrawEnding ending) { drawEnded(ending); }});
     connect(m_board.get(), &BettingBoard::changed, this, &GameRound::creditChanged);
     // The round clock calls these only while this game's screen is shown.
     m_state.addTickListener([this](int remaining) { onTick(remaining); });
@@ -173,8 +185,7 @@ void GameRound::setUp(VisitId visit) {
     stopTimers();
     m_result = DrawResult();
     m_printerNotice.reset();
-    m_winPopup.hide();
-    m_winPopupAmount.clear();
+    m_win->setUp(visit);
     m_messages.infoLine.clear();
     m_money.reset(m_context.session.balancePoints);
     m_nextDraw.setText(m_state.nextDrawTime);
@@ -218,8 +229,7 @@ void GameRound::leavePages() {
 
 void GameRound::stopTimers() {
     m_fetch->stop();
-    m_popupTimer.cancel();
-    m_showWinTimer.cancel();
+    m_win->stop();
     // A banner whose timer is gone would stay up: it goes with it.
     m_entryBannerTimer.cancel();
     m_entryBanner.clear();
@@ -235,7 +245,7 @@ void GameRound::closeGame(LeaveReason reason, const QString& serverText) {
 // Betting
 
 void GameRound::enableBetting(bool keepWin) {
-    if (m_profile.screen == Game::HorseRaceGame)
+    if (m_profile.boardResetsAsBettingOpens)
         resetBoard(keepWin);
     presenter().onBettingEnabled();
     m_board->armControls();
@@ -347,8 +357,8 @@ void GameRound::say(Say message, const QString& ticketId) {
 // The clock
 
 void GameRound::onTick(int remaining) {
-    const bool standsAtZero = m_spinPending && m_profile.screen != Game::HorseRaceGame;
-    if (!standsAtZero && remaining < m_profile.roundSeconds)
+    // A round that ended before its result stands at zero until the result comes.
+    if (!m_spinPending && remaining < m_profile.roundSeconds)
         showClock();
     if (remaining < RoundTimes::kBettingClosesSecond) {
         if (m_profile.tickSound)
@@ -414,13 +424,10 @@ void GameRound::noMoreBets() {
 
 void GameRound::onComplete() {
     ++m_completedRounds;
-    if (m_profile.screen == Game::HorseRaceGame) {
+    if (m_winReceived || m_profile.drawStart == GameProfile::DrawStart::AtRoundEnd)
         startPresentation();
-    } else if (!m_winReceived) {
+    else
         m_spinPending = true;
-    } else {
-        startPresentation();
-    }
     if (!shown())
         return;
     m_state.startClock(m_context.scheduler, m_profile.roundSeconds);
@@ -432,9 +439,9 @@ void GameRound::syncTime() {
 
 void GameRound::startPresentation() {
     m_presenting = true;
-    // The wheel and the reel present only with a result: a later reply for this round is stale.
-    // The horse race starts without one and reads it at its checkpoint.
-    if (m_profile.screen != Game::HorseRaceGame)
+    // Presented with its result: a later reply for this round is stale. A presentation that
+    // starts without one reads it at its checkpoint, and its round counts as presented after.
+    if (m_profile.drawStart == GameProfile::DrawStart::WithResult)
         m_presentedRounds = m_completedRounds;
     presenter().startPresentation(m_result);
 }
@@ -467,7 +474,7 @@ void GameRound::resultArrived(DrawResult result, MoneyLedger::Sequence sent) {
     if (m_result.credit)
         takeCredit(*m_result.credit, sent);
     presenter().onResultDecoded(m_result);
-    if (m_spinPending && m_profile.screen != Game::HorseRaceGame) {
+    if (m_spinPending) {
         // Late: the count already ran out; the clock's display runs again from the next tick.
         m_spinPending = false;
         startPresentation();
@@ -491,12 +498,16 @@ void GameRound::clearSpinPending() {
 
 void GameRound::showResultDisplays() {
     m_board->setWinAmount(m_result.winAmount);
+    showNextDraw();
+    m_state.lastResult = QString::number(m_result.winNumber);
+}
+
+void GameRound::showNextDraw() {
     m_nextDraw.setText(m_result.nextDraw);
     m_state.nextDrawTime = m_result.nextDraw;
     m_context.session.nextDrawTime = m_result.nextDraw;
     m_context.session.gameCount = m_result.gameNumber;
     emit gameNumberShown(m_result.gameNumber);
-    m_state.lastResult = QString::number(m_result.winNumber);
 }
 
 void GameRound::refillHistory() {
@@ -510,59 +521,40 @@ void GameRound::refillHistory() {
 }
 
 void GameRound::showWinAfter(Millis delay) {
-    m_showWinTimer = m_context.scheduler.once(
-        delay, m_context.visits.guard(m_visit, std::function<void()>([this] { showWin(); })));
+    m_win->showWinAfter(delay);
 }
 
 void GameRound::showWin() {
-    if (!shown())
-        return;
-    const Points amount = m_result.winAmount;
-    if (amount > Points()) {
-        m_winPopupAmount.setText(amount.toShortest());
-        m_winPopup.show();
-        if (m_profile.screen == Game::WheelGame)
-            m_messages.banner.play(BannerState::YouWin);
-        else
-            m_context.sounds.play(SoundRole::Result);
-        emit winShown(amount, m_result.hasBonus());
-        m_popupTimer = m_context.scheduler.once(
-            Millis(1000 * m_profile.winPopupSeconds),
-            m_context.visits.guard(m_visit, std::function<void()>([this] { winPopupEnds(); })));
-        return;
-    }
-    resetBoard(false);
-    m_presenting = false;
-    reopenIfTime(false, Prompt::AfterNoWin);
-}
-
-void GameRound::winPopupEnds() {
-    m_winPopup.hide();
-    m_winPopupAmount.clear();
-    m_result.winAmount = Points();
-    // The total-win display keeps the amount won.
-    resetBoard(true);
-    m_presenting = false;
-    reopenIfTime(true, Prompt::AfterWin);
+    m_win->showWin();
 }
 
 void GameRound::finishRace() {
-    if (!shown())
-        return;
-    m_winReceived = false;
-    m_state.setHorseBets({});
-    m_result.winNumber = -1;
-    m_result.bonus = 1;
-    m_result.winAmount = Points();
-    m_nextDraw.setText(m_result.nextDraw);
-    m_state.nextDrawTime = m_result.nextDraw;
-    m_context.session.nextDrawTime = m_result.nextDraw;
-    m_context.session.gameCount = m_result.gameNumber;
-    emit gameNumberShown(m_result.gameNumber);
-    refillHistory();
+    m_win->finishRace();
+}
+
+void GameRound::drawEnded(DrawEnding ending) {
+    if (ending == DrawEnding::RaceRestart) {
+        m_winReceived = false;
+        m_state.setHorseBets({});
+        showNextDraw();
+        refillHistory();
+        m_presentedRounds = m_completedRounds;
+    }
+    const bool keepWin = ending != DrawEnding::NoWin;
+    if (!m_profile.boardResetsAsBettingOpens)
+        resetBoard(keepWin);
     m_presenting = false;
-    m_presentedRounds = m_completedRounds;
-    reopenIfTime(true, Prompt::None);
+    switch (ending) {
+        case DrawEnding::NoWin:
+            reopenIfTime(keepWin, Prompt::AfterNoWin);
+            return;
+        case DrawEnding::WinShown:
+            reopenIfTime(keepWin, Prompt::AfterWin);
+            return;
+        case DrawEnding::RaceRestart:
+            reopenIfTime(keepWin, Prompt::None);
+            return;
+    }
 }
 
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include "engine/RoundContext.h"
 #include "engine/RoundMessages.h"
 #include "engine/RoundTimetable.h"
+#include "engine/WinPresentation.h"
 #include "platform/Scheduler.h"
 #include "tickets/PrinterNotice.h"
 
@@ -99,8 +100,8 @@ public:
     // empty otherwise and in games that have none.
     TextValue& entryBanner() { return m_entryBanner; }
     PrinterNotice& printerNotice() { return m_printerNotice; }
-    Visibility& winPopup() { return m_winPopup; }
-    TextValue& winPopupAmount() { return m_winPopupAmount; }
+    Visibility& winPopup() { return m_win->popup(); }
+    TextValue& winPopupAmount() { return m_win->popupAmount(); }
     RoundMessages& messages() { return m_messages; }
     BettingBoard& board() { return *m_board; }
     GameSettings& settings() { return *m_settings; }
@@ -209,7 +210,10 @@ private:
 
     void startResultFetch();
     void resultArrived(DrawResult result, MoneyLedger::Sequence sent);
-    void winPopupEnds();
+    void showNextDraw();
+    // The presentation is over: the board resets (unless it resets as betting opens) and betting
+    // reopens in time.
+    void drawEnded(DrawEnding ending);
 
     void resetBoard(bool keepWin);
     bool drawInProgress() const;
@@ -227,6 +231,7 @@ private:
     std::unique_ptr<ResultFetch> m_fetch;
     std::unique_ptr<TimeSync> m_sync;
     std::unique_ptr<TicketPurchase> m_purchase;
+    std::unique_ptr<WinPresentation> m_win;
 
     RoundTimetable m_timetable;
     MoneyLedger m_money;
@@ -244,8 +249,6 @@ private:
     QSet<quint64> m_holds;
     DrawResult m_result;
 
-    TimerHandle m_popupTimer;
-    TimerHandle m_showWinTimer;
     TimerHandle m_entryBannerTimer;
 
     TextValue m_clockText;
@@ -254,8 +257,6 @@ private:
     TextValue m_nextDraw;
     TextValue m_entryBanner;
     PrinterNotice m_printerNotice;
-    Visibility m_winPopup;
-    TextValue m_winPopupAmount;
     Visibility m_ticketOperations;
     Visibility m_infoControls;
 };
