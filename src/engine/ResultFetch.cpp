@@ -73,14 +73,13 @@ void ResultFetch::handle(VisitId visit, quint64 round, MoneyLedger::Sequence sen
         qCDebug(lcEngine) << "draw reply of a round already presented dropped";
         return;
     }
-    // Without a reply the fetch asks again at once.
-    if (!outcome.completed()) {
-        failedTry(false);
+    // Without a reply the fetch asks again at once; a reply that is not JSON closes the screen.
+    const std::optional<Reply> reply = readGameReply(outcome, NoReply::Handled, m_hooks.close);
+    if (!reply) {
+        if (!outcome.completed())
+            failedTry(false);
         return;
     }
-    const std::optional<Reply> reply = readGameReply(outcome, NoReply::Handled, m_hooks.close);
-    if (!reply)
-        return;
     switch (reply->status()) {
         case Reply::Status::Wait:
             failedTry(true);
