@@ -528,8 +528,16 @@ void GameRound::showWin() {
     m_win->showWin();
 }
 
+void GameRound::showRaceWin() {
+    m_win->showRaceWin();
+}
+
 void GameRound::finishRace() {
     m_win->finishRace();
+}
+
+void GameRound::closeWinPopup() {
+    m_win->closePopup();
 }
 
 void GameRound::drawEnded(DrawEnding ending) {

@@ -148,8 +148,11 @@ public:
     void showWin();
     // showWin after delay, dropped once the visit changed.
     void showWinAfter(Millis delay);
-    // Horse race: the restart after the race.
+    // Horse race: the win on the race's result board, and the restart after the race.
+    void showRaceWin();
     void finishRace();
+    // The win pop-up closes without ending the draw (the horse race's next start).
+    void closeWinPopup();
     // Closes the game screen; the lobby tells why (the server's text goes with a refusal).
     void closeGame(LeaveReason reason, const QString& serverText = QString());
     VisitId visit() const { return m_visit; }

@@ -13,8 +13,7 @@ WinPresentation::WinPresentation(Context context, Hooks hooks)
 void WinPresentation::setUp(VisitId visit) {
     m_visit = visit;
     stop();
-    m_popup.hide();
-    m_popupAmount.clear();
+    closePopup();
 }
 
 void WinPresentation::stop() {
@@ -59,10 +58,24 @@ void WinPresentation::showWin() {
 }
 
 void WinPresentation::popupEnds() {
-    m_popup.hide();
-    m_popupAmount.clear();
+    closePopup();
     m_context.result.winAmount = Points();
     m_hooks.ended(DrawEnding::WinShown);
+}
+
+void WinPresentation::showRaceWin() {
+    if (!m_hooks.shown())
+        return;
+    const Points amount = m_context.result.winAmount;
+    if (amount <= Points())
+        return;
+    m_popupAmount.setText(m_context.profile.formatMoney(amount));
+    m_popup.show();
+}
+
+void WinPresentation::closePopup() {
+    m_popup.hide();
+    m_popupAmount.clear();
 }
 
 void WinPresentation::finishRace() {

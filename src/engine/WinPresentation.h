@@ -22,9 +22,9 @@ enum class DrawEnding {
 };
 
 // The end of a draw's presentation: the win pop-up with its amount, its cue and its timer (wheel
-// and reel), and the horse race's restart after its own result board. It tells the round how the
-// draw ended; the round resets the board and reopens betting. Every step acts only while the
-// game's screen is shown in the visit it was started in.
+// and reel), the horse race's win on its result board and its restart after it. It tells the round
+// how the draw ended; the round resets the board and reopens betting. Every step acts only while
+// the game's screen is shown in the visit it was started in.
 class WinPresentation {
 public:
     struct Context {
@@ -50,8 +50,13 @@ public:
     void showWin();
     // showWin after `delay`, dropped once the visit changed.
     void showWinAfter(Millis delay);
+    // Horse race: the win on the race's result board, in the game's money format. Nothing plays
+    // and no timer runs: the race's next start closes it.
+    void showRaceWin();
     // Horse race: the restart after the race's result board; the result's win is cleared.
     void finishRace();
+    // The pop-up closes without ending the draw (the race put away for its next start).
+    void closePopup();
 
     // The screen's set-up: no pop-up, no timers, steps of earlier visits dropped.
     void setUp(VisitId visit);

@@ -1,7 +1,7 @@
 // The win presentation on its own, with the round's hooks as plain values: the pop-up per game
 // with and without a bonus, its cue and its time, no win, the delayed show, steps of a visit that
-// has ended, and the horse race's restart. Then through a round without a shell: what each game's
-// profile decides at the round's end and at the first result request.
+// has ended, and the horse race's win and restart. Then through a round without a shell: what each
+// game's profile decides at the round's end and at the first result request.
 #include <QTest>
 
 #include "RoundFixture.h"
@@ -80,6 +80,8 @@ private slots:
     void showWinAfter();
     void popupEndingOfALeftScreen_data();
     void popupEndingOfALeftScreen();
+    void raceWin_data();
+    void raceWin();
     void raceRestart();
     void roundEndWithoutAResult_data();
     void roundEndWithoutAResult();
@@ -203,10 +205,41 @@ void TestWinPresentation::popupEndingOfALeftScreen() {
     QCOMPARE(rig.result.winAmount, Points::whole(40));
 }
 
+void TestWinPresentation::raceWin_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("shownAmount");  // empty: no pop-up
+    QTest::newRow("180: two decimals, as the race's money") << 180.0 << "180.00";
+    QTest::newRow("12.5") << 12.5 << "12.50";
+    QTest::newRow("no win") << 0.0 << "";
+}
+
+void TestWinPresentation::raceWin() {
+    QFETCH(double, amount);
+    QFETCH(QString, shownAmount);
+    WinRig rig{Screen::HorseRaceGame};
+    rig.draw(amount, 2);
+    rig.shown = false;
+    rig.win.showRaceWin();
+    QVERIFY(!rig.win.popup().isShown());
+    rig.shown = true;
+    rig.win.showRaceWin();
+    QCOMPARE(rig.win.popup().isShown(), !shownAmount.isEmpty());
+    QCOMPARE(rig.win.popupAmount().text(), shownAmount);
+    // On the race's own board: no cue of the round's, no timer; the race's next start closes it.
+    QVERIFY(rig.opened.isEmpty());
+    QCOMPARE(rig.banner.plays(), quint64(0));
+    QVERIFY(rig.fakes.sounds.plays.isEmpty());
+    QCOMPARE(rig.fakes.scheduler.activeTimers(), 0);
+    QVERIFY(rig.endings.isEmpty());
+    rig.win.closePopup();
+    QVERIFY(!rig.win.popup().isShown());
+    QVERIFY(rig.win.popupAmount().text().isEmpty());
+    QVERIFY(rig.endings.isEmpty());
+}
+
 void TestWinPresentation::raceRestart() {
     WinRig rig{Screen::HorseRaceGame};
     rig.draw(50, 2);
-    // The race shows its win on its own result board: nothing opens or plays here.
     rig.shown = false;
     rig.win.finishRace();
     QVERIFY(rig.endings.isEmpty());

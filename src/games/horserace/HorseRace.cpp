@@ -134,8 +134,7 @@ void HorseRace::resetHorses() {
     m_scoreboardShown = false;
     m_photoArea.hide();
     m_resultBoard.hide();
-    m_round.winPopup().hide();
-    m_round.winPopupAmount().clear();
+    m_round.closeWinPopup();
     setPhase(RacePhase::Hidden);
     emit scoreboardUpdated();
     emit frameAdvanced();
@@ -314,12 +313,8 @@ void HorseRace::showResultBoard() {
     setPhase(RacePhase::ResultBoard);
     m_photoArea.show();
     m_resultBoard.show();
-    const Points won = m_round.result().winAmount;
-    if (won > Points()) {
-        m_round.winPopupAmount().setText(won.toFixed(2));
-        m_round.winPopup().show();
-    }
-    m_round.board().setWinAmount(won);
+    m_round.showRaceWin();
+    m_round.board().setWinAmount(m_round.result().winAmount);
     later(kBoardToRestart, &HorseRace::restart);
 }
 
