@@ -122,8 +122,6 @@ bool GameLauncher::seed(Screen game, const Reply& reply) {
     round.setHistory(historyList(reply, keys.history), historyList(reply, keys.timeHistory),
                      historyList(reply, keys.bonusHistory));
     round.setHorseBets(texts(reply, keys.horseBets));
-    if (game == Screen::ReelGame)
-        round.reelBalance = *credit;
     const qint64 elapsed = std::clamp<qint64>(*gametime, 0, profile.roundSeconds);
     round.startClock(m_shell.platform().scheduler, int(profile.roundSeconds - elapsed));
     return true;

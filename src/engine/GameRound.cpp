@@ -19,12 +19,6 @@ Q_LOGGING_CATEGORY(lcEngine, "velmora.engine", QtInfoMsg)
 
 namespace velmora {
 
-namespace {
-
-using Game = Screen;
-
-}  // namespace
-
 GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* parent)
     : QObject(parent),
       m_context(std::move(context)),
@@ -149,10 +143,7 @@ void GameRound::showMoney() {
 
 void GameRound::creditChanged() {
     // The lobby and the round status show the session's balance.
-    const Points shownBalance = balance();
-    m_context.session.balancePoints = shownBalance;
-    if (m_profile.screen == Game::ReelGame)
-        m_state.reelBalance = shownBalance;
+    m_context.session.balancePoints = balance();
     emit balanceChanged();
 }
 

@@ -11,7 +11,6 @@ void GameRoundState::reset() {
     historyBonuses.clear();
     historyTimes.clear();
     horseBets.clear();
-    reelBalance = Points();
 }
 
 }  // namespace velmora

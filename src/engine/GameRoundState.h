@@ -26,7 +26,6 @@ public:
     QStringList historyTimes;
     QStringList horseBets;  // horse race: horses with bets in the coming race; set it with
                             // setHorseBets() so the race's markers follow at once
-    Points reelBalance;     // reel: its own balance display
 
     void startClock(Scheduler& scheduler, int seconds) { startCountdown(scheduler, seconds); }
     void stopClock() { stopCountdown(); }

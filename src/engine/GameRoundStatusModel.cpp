@@ -30,9 +30,7 @@ double GameRoundStatusModel::timeLeftShare() const {
 }
 
 void GameRoundStatusModel::refreshBalance() {
-    const Points balance =
-        m_profile.screen == Screen::ReelGame ? m_round.reelBalance : m_session.balancePoints;
-    m_balance.setText(m_profile.formatMoney(balance));
+    m_balance.setText(m_profile.formatMoney(m_session.balancePoints));
 }
 
 void GameRoundStatusModel::refresh() {

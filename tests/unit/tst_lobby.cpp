@@ -118,7 +118,8 @@ void TestLobby::acceptedStartSeedsGameAndOpensIt() {
     QCOMPARE(round.historyBonuses.size(), 3);
     QCOMPARE(round.historyTimes.size(), 3);
     QCOMPARE(round.horseBets.size(), screen == Screen::HorseRaceGame ? 2 : 0);
-    QCOMPARE(round.reelBalance, screen == Screen::ReelGame ? Points::whole(900) : Points());
+    QCOMPARE(f.game(screen).roundStatus().balance().text(),
+             GameProfile::forScreen(screen)->formatMoney(Points::whole(900)));
     QVERIFY(round.isClockRunning());
     QCOMPARE(f.game(screen).playerName().text(), QStringLiteral("shop7"));
     QCOMPARE(f.game(screen).gameNumber().text(), QStringLiteral("77"));
