@@ -15,8 +15,6 @@
 #include "engine/WinPresentation.h"
 #include "platform/SoundBoard.h"
 
-Q_LOGGING_CATEGORY(lcEngine, "velmora.engine", QtInfoMsg)
-
 namespace velmora {
 
 GameRound::GameRound(RoundContext context, const GameProfile& profile, QObject* parent)

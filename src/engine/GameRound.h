@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -13,6 +12,7 @@
 #include "base/LeaveReason.h"
 #include "base/Points.h"
 #include "engine/DrawResult.h"
+#include "engine/EngineLog.h"
 #include "engine/MoneyLedger.h"
 #include "engine/OutcomeNotice.h"
 #include "engine/RoundClock.h"
@@ -22,8 +22,6 @@
 #include "engine/WinPresentation.h"
 #include "platform/Scheduler.h"
 #include "tickets/PrinterNotice.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 
 class QJsonObject;
 

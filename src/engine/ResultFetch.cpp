@@ -2,8 +2,8 @@
 
 #include "base/GameProfile.h"
 #include "base/Session.h"
+#include "engine/EngineLog.h"
 #include "engine/GameReply.h"
-#include "engine/GameRound.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
 

@@ -1,8 +1,8 @@
 #include "engine/TimeSync.h"
 
 #include "base/GameProfile.h"
+#include "engine/EngineLog.h"
 #include "engine/GameReply.h"
-#include "engine/GameRound.h"
 #include "engine/GameRoundState.h"
 #include "net/Reply.h"
 #include "net/ServerClient.h"
