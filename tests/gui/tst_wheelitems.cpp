@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPainter>
+#include <cmath>
 
 #include "FakePlatform.h"
 #include "GuiTestSupport.h"
@@ -80,6 +81,7 @@ private slots:
     void turningNeverRendersTheArtworkAgain();
     void restingWheelIsCopiedAsItWasTurned();
     void motionBlurDrawnMidSpinAndGoneAtRest();
+    void halfBlurredWheelIsBetweenSharpAndBlurred();
     void spinFramesRepaintOnlyTheWheel();
     void stopDrawsOnlyArtworkRenderedDuringTheSpin();
     void bannerStatesLookApart();
@@ -223,6 +225,55 @@ void TestWheelItems::motionBlurDrawnMidSpinAndGoneAtRest() {
     grabStage(s.stage, QStringLiteral("wheel-at-rest-again"));
     QCOMPARE(face->blurredPaints(), atRest);
     QCOMPARE(face->motionBlur(), 0.0);
+}
+
+// Between sharp and fully blurred, the face lays the two drawings together before turning them:
+// on the opaque face the look is the mix of the two at the blur's share, and outside it the
+// background stays as it was (a mix without alpha would blacken the square's corners).
+void TestWheelItems::halfBlurredWheelIsBetweenSharpAndBlurred() {
+    TurningArtworkItem face(QStringLiteral(":/assets/wheel/wheel.svg"), QString(), 500);
+    face.setAngle(37);
+    const QColor background(0x0B, 0x14, 0x26);
+    const auto paintAt = [&](qreal blur) {
+        face.setMotionBlur(blur);
+        QImage image(460, 460, QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.translate(230, 230);
+        painter.scale(0.875, 0.875);
+        face.paint(&painter, nullptr, nullptr);
+        return image;
+    };
+    const QImage sharp = paintAt(0);
+    const QImage blurred = paintAt(1);
+    const QImage half = paintAt(0.5);
+    int worst = 0;  // twice the distance from the mix, in steps of a channel
+    int over = 0;
+    int inside = 0;
+    for (int y = 0; y < 460; ++y) {
+        for (int x = 0; x < 460; ++x) {
+            const qreal r = std::hypot(x - 230.0, y - 230.0);
+            const QRgb h = half.pixel(x, y);
+            if (r > 225) {
+                QCOMPARE(QColor(h), background);
+            } else if (r < 200) {
+                const QRgb a = sharp.pixel(x, y), b = blurred.pixel(x, y);
+                const int d = std::max({qAbs(2 * qRed(h) - qRed(a) - qRed(b)),
+                                        qAbs(2 * qGreen(h) - qGreen(a) - qGreen(b)),
+                                        qAbs(2 * qBlue(h) - qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+                over += d > 8;
+                ++inside;
+            }
+        }
+    }
+    // The blurred drawing is filtered twice in the mix (scaled up, then turned), so its sharpest
+    // edges land a few steps off; a wrong share or a missing layer is off all over the face.
+    QVERIFY2(worst <= 32 && over < inside / 33,
+             qPrintable(QStringLiteral("%1 of %2 pixels off the mix, by up to %3")
+                            .arg(over)
+                            .arg(inside)
+                            .arg(worst / 2)));
 }
 
 // A frame of the spin repaints the wheel's square and nothing else: not the larger box around the

@@ -29,6 +29,8 @@ void TurningArtworkItem::setMotionBlur(qreal share) {
     if (share == m_motionBlur)
         return;
     m_motionBlur = share;
+    if (share == 0)
+        m_blended = QPixmap();  // only the spin needs it
     update();
 }
 
@@ -49,13 +51,7 @@ void TurningArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
     if (m_motionBlur > 0) {
         m_lastAngle = m_angle;
         m_lastAt = t;
-        if (m_motionBlur < 1)
-            paintTurned(painter, m_pixmap);
-        const QPixmap& blurred = blurredDrawing();
-        const qreal opacity = painter->opacity();
-        painter->setOpacity(opacity * m_motionBlur);
-        paintTurned(painter, blurred);
-        painter->setOpacity(opacity);
+        paintTurned(painter, m_motionBlur < 1 ? blendedDrawing() : blurredDrawing());
         ++m_blurredPaints;
         return;
     }
@@ -109,6 +105,23 @@ const QPixmap& TurningArtworkItem::blurredDrawing() {
     }
     m_blurred = QPixmap::fromImage(std::move(image));
     return m_blurred;
+}
+
+const QPixmap& TurningArtworkItem::blendedDrawing() {
+    // The blurred drawing laid over the sharp one at its share, before turning: the same look as
+    // turning each and laying one over the other, for one filtered turn a frame instead of two.
+    const QPixmap& blurred = blurredDrawing();
+    if (m_blended.size() != m_pixmap.size()) {
+        m_blended = QPixmap(m_pixmap.size());
+        m_blended.fill(Qt::transparent);  // a pixmap with alpha, as the drawing has
+    }
+    QPainter painter(&m_blended);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(0, 0, m_pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setOpacity(m_motionBlur);
+    paintTransformedPixmap(&painter, QRectF(m_blended.rect()), blurred);
+    return m_blended;
 }
 
 void TurningArtworkItem::keepResting(const QTransform& t) {

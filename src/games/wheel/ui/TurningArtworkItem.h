@@ -26,7 +26,7 @@ public:
     bool holdsRestingCopy() const { return !m_resting.isNull() && m_restingAngle == m_angle; }
     // The motion blur's share of the look, 0 to 1: a blurred drawing of the artwork (rendered once
     // per size, at half resolution: it is soft anyway) over the sharp one, which it replaces
-    // wholly at 1.
+    // wholly at 1. Between, the two are laid together unturned, and turned as one.
     qreal motionBlur() const { return m_motionBlur; }
     void setMotionBlur(qreal share);
     // The paints that drew the blurred drawing.
@@ -38,6 +38,7 @@ public:
 private:
     void paintTurned(QPainter* painter, const QPixmap& pixmap) const;
     const QPixmap& blurredDrawing();
+    const QPixmap& blendedDrawing();
     void keepResting(const QTransform& deviceTransform);
 
     QString m_file;
@@ -46,6 +47,7 @@ private:
     QPixmap m_pixmap;
     int m_renders = 0;
     QPixmap m_blurred;
+    QPixmap m_blended;  // the sharp and the blurred drawing at the blur's share, while it spins
     qreal m_motionBlur = 0;
     int m_blurredPaints = 0;
     qreal m_angle = 0;
