@@ -8,7 +8,8 @@
 // reported window by window with the latencies. Exits 1 when a target is missed: p99 of the
 // requests other than logins under --p99-ms overall and in the last window, throughput over
 // --min-rate, the log under --wal-mb, the RSS of the last window within --rss-growth-mb of the
-// first, and no failed request.
+// first, the writer's longest turn (which the server prints when it stops) under
+// --writer-turn-ms, and no failed request.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,7 @@ struct Args {
     double minRate = -1;  // -1: 2000 requests/s, or 90 % of what is offered when less
     double walMb = 64;
     double rssGrowthMb = 8;
+    double writerTurnMs = 50;  // the longest a write may wait for the writer's other work
     bool tls = false;
     bool inStep = false;          // every terminal at the same request of its round: bursts
     std::string name = "server";  // the bench's name in its RESULT lines
@@ -64,6 +66,7 @@ void usage() {
         "         [--login-rate PER_S (0: all at once)] [--reference-seconds S]\n"
         "         [--window-seconds S] [--timeout-ms MS] [--in-step]\n"
         "         [--p99-ms MS] [--min-rate PER_S] [--wal-mb MB] [--rss-growth-mb MB]\n"
+        "         [--writer-turn-ms MS]\n"
         "         [--name NAME (of its RESULT lines)]\n"
         "Default: 200 terminals x 12 requests/s for 600 s. A short run: --seconds 30.\n");
 }
@@ -107,6 +110,8 @@ Args parse(int argc, char** argv) {
             a.walMb = number();
         } else if (arg == "--rss-growth-mb") {
             a.rssGrowthMb = number();
+        } else if (arg == "--writer-turn-ms") {
+            a.writerTurnMs = number();
         } else if (arg == "--name" && i + 1 < argc) {
             a.name = argv[++i];
         } else if (arg == "--in-step") {
@@ -484,6 +489,15 @@ int main(int argc, char** argv) {
     for (auto& t : threads)
         t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - mainStart).count();
+    const double databaseMb = fileBytes(server.dbPath()) / kMb;
+    // The server prints its writer's longest turn (a draw's settlement step, the batch of
+    // writes after it) when it stops.
+    server.stop();
+    double writerTurnMs = -1;
+    long writerTurns = 0;
+    if (const auto at = server.output().find("writer: longest turn "); at != std::string::npos)
+        std::sscanf(server.output().c_str() + at, "writer: longest turn %lf ms of %ld",
+                    &writerTurnMs, &writerTurns);
 
     // Logins hash a password (tens of milliseconds by design): they are listed on their own,
     // and the latency targets are the other requests'.
@@ -563,7 +577,8 @@ int main(int argc, char** argv) {
         "RSS %.1f MB at start, %.1f MB in the first window, %.1f MB in the last "
         "(growth %.1f MB); WAL at most %.1f MB; database %.1f MB\n",
         rssAtStart / kMb, rssFirst / kMb, table.back().rssMax / kMb, rssGrowth, walMax / kMb,
-        fileBytes(server.dbPath()) / kMb);
+        databaseMb);
+    std::printf("writer: longest turn %.1f ms of %ld turns\n", writerTurnMs, writerTurns);
 
     bool met = true;
     // Each check also makes a row of scripts/bench's table (figure, value, reference, target,
@@ -591,6 +606,9 @@ int main(int argc, char** argv) {
     check(throughput > args.minRate, "requests/s", throughput, args.minRate, "-", ">");
     check(walMax / kMb < args.walMb, "WAL MB at most", walMax / kMb, args.walMb);
     check(rssGrowth < args.rssGrowthMb, "RSS growth MB", rssGrowth, args.rssGrowthMb);
+    // Not reported (-1) fails too: the figure was not measured.
+    check(writerTurnMs >= 0 && writerTurnMs < args.writerTurnMs, "writer's longest turn ms",
+          writerTurnMs, args.writerTurnMs);
     check(failures.total() == 0, "failed requests", static_cast<double>(failures.total()), 0, "-",
           "=");
     std::printf("RESULT\t%s\t%snetwork CPU per request\t%.0f us\tno-work %.0f us\t-\t-\n",

@@ -144,8 +144,8 @@ void GameService::handle(std::string_view method, std::string_view target, std::
             return {};
         }
         r.now = clock_.now();
-        // A read does not wait for a draw: the writer's thread makes it at once (a round of
-        // 40 000 tickets takes it half a second), and meanwhile the draw reply says "wait".
+        // A read does not wait for a draw: the writer's thread makes it at once, in steps
+        // between the batches of writes, and meanwhile the draw reply says "wait".
         if (rounds_.drawDue(r.now))
             writes_.wake();
         if (route.access == Access::Read) {

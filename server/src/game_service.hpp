@@ -45,6 +45,9 @@ public:
     void settle();
 
     const GameClock& clock() const { return clock_; }
+    // The writer's longest turn so far and how many it took, for the figures at the end.
+    std::chrono::microseconds longestWriterTurn() const { return writes_.longestTurn(); }
+    std::int64_t writerTurns() const { return writes_.turns(); }
 
 private:
     // Read: on a reader, in one snapshot, on the calling thread. Write: on the writer's thread,
@@ -100,7 +103,7 @@ private:
     std::map<std::string, Route, std::less<>> routes_;
     // Last: it stops, and its requests end, before anything they use goes.
     WriteQueue writes_{store_.writer(), store_.writerTurn(),
-                       [this] { rounds_.ensureAllDrawn(clock_.now()); }};
+                       [this] { return rounds_.settleStep(clock_.now()); }};
 };
 
 }  // namespace velmora

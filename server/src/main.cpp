@@ -57,7 +57,10 @@ int main(int argc, char** argv) {
         }
         std::cout << std::flush;
         server.run();
-        std::cout << "velmora-server stopped\n";
+        // What a write may have waited for at most: the load harness reads it.
+        std::cout << "writer: longest turn " << service.longestWriterTurn().count() / 1000.0
+                  << " ms of " << service.writerTurns() << " turns\n"
+                  << "velmora-server stopped\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "velmora-server: " << e.what() << '\n';

@@ -21,25 +21,30 @@ Rounds::Rounds(const ServiceContext& context)
       blocks_(context.blocks),
       writer_(context.store.writer()),
       seed_(options_.seed ? *options_.seed : std::random_device{}() * 0x100000001ull) {
-    for (const auto& g : allGames())
+    for (const auto& g : allGames()) {
         lastDrawn_[g.id] = 0;
+        settling_[g.id] = std::nullopt;
+    }
 }
 
 void Rounds::recoverUndrawn() {
-    // Tickets of rounds that ended while the server was down are settled at start.
     for (const auto& g : allGames()) {
         const std::int64_t due = dueRound(g, clock_.now());
+        // A draw whose settlement a stopped server left half done goes on from the tickets
+        // still unsettled: each step committed its tickets with their payments, so none is
+        // paid twice and none is left out.
         std::vector<std::int64_t> rounds;
+        writer_.query(
+            "SELECT round FROM draws WHERE game_id = ? AND settled = 0 ORDER BY round",
+            [&](const Row& row) { rounds.push_back(row.integer(0)); }, g.id);
+        // Tickets of rounds that ended while the server was down are settled at start.
         writer_.query(
             "SELECT DISTINCT t.round FROM tickets t WHERE t.game_id = ? AND t.drawn = 0 "
             "AND t.status = 'PENDING' AND t.round <= ? AND NOT EXISTS "
             "(SELECT 1 FROM draws d WHERE d.game_id = t.game_id AND d.round = t.round)",
             [&](const Row& row) { rounds.push_back(row.integer(0)); }, g.id, due);
-        for (auto round : rounds) {
-            Database::Transaction t(writer_);
-            makeDraw(g, round);
-            t.commit();
-        }
+        for (auto round : rounds)
+            settleWhole(g, round);
         lastDrawn_[g.id] =
             writer_
                 .scalar("SELECT MAX(round) FROM draws WHERE game_id = ? AND round <= ?", g.id, due)
@@ -62,32 +67,56 @@ void Rounds::settle() {
 }
 
 void Rounds::ensureAllDrawn(std::int64_t now) {
-    for (const auto& g : allGames())
-        ensureDrawn(g, now);
+    while (settleStep(now)) {
+    }
 }
 
-void Rounds::ensureDrawn(const GameSpec& g, std::int64_t now) {
-    const std::int64_t due = dueRound(g, now);
-    std::atomic<std::int64_t>& last = lastDrawn_.at(g.id);
-    const std::int64_t drawn = last.load();
-    if (drawn >= due)
-        return;
-    const auto started = std::chrono::steady_clock::now();
-    Database::Transaction t(writer_);
-    // Rounds long past without any ticket only feed the history: keep the newest of them.
-    for (std::int64_t round = std::max(drawn + 1, due - kHistoryLength + 1); round <= due;
-         ++round) {
-        makeDraw(g, round);
+bool Rounds::settleStep(std::int64_t now) {
+    for (const auto& g : allGames()) {
+        if (stepGame(g, now))
+            return drawDue(now);
     }
+    return false;
+}
+
+bool Rounds::stepGame(const GameSpec& g, std::int64_t now) {
+    std::optional<Settling>& current = settling_.at(g.id);
+    std::atomic<std::int64_t>& last = lastDrawn_.at(g.id);
+    const std::int64_t due = dueRound(g, now);
+    if (!current && last.load() >= due)
+        return false;
+    const auto started = std::chrono::steady_clock::now();
+    // The step's state is kept only once its transaction is committed: a step that fails is
+    // done again from where the last one ended.
+    std::optional<Settling> next = current;
+    bool finished = false;
+    Database::Transaction t(writer_);
+    if (!next) {
+        // Rounds long past without any ticket only feed the history: keep the newest of them.
+        const std::int64_t round = std::max(last.load() + 1, due - kHistoryLength + 1);
+        next = openDraw(g, round);
+        if (!next) {
+            t.commit();
+            last.store(round);
+            return true;
+        }
+    }
+    finished = settleBatch(g, *next);
     t.commit();
-    // Every purchase waits while a draw settles: a slow one is worth knowing about.
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     if (took >= std::chrono::milliseconds(250)) {
-        std::cerr << "velmora-server: the draw of game " << g.id << " round " << due << " took "
-                  << took.count() << " ms\n";
+        std::cerr << "velmora-server: a settlement step of game " << g.id << " round "
+                  << next->round << " took " << took.count() << " ms\n";
     }
-    last.store(due);  // after the commit: a reader that sees it finds the draws in its snapshot
+    if (finished) {
+        current.reset();
+        // After the commit: a reader that sees it finds the settled draw in its snapshot.
+        last.store(next->round);
+    } else {
+        current = next;
+    }
+    return true;
 }
 
 bool Rounds::drawDue(std::int64_t now) const {
@@ -98,29 +127,39 @@ bool Rounds::drawDue(std::int64_t now) const {
     return false;
 }
 
-void Rounds::makeDraw(const GameSpec& g, std::int64_t round) {
-    if (writer_.scalar("SELECT 1 FROM draws WHERE game_id = ? AND round = ?", g.id, round))
-        return;
+std::optional<Rounds::Settling> Rounds::openDraw(const GameSpec& g, std::int64_t round) {
+    std::optional<Settling> s;
+    bool settled = false;
+    writer_.query(
+        "SELECT result, bonus, settled FROM draws WHERE game_id = ? AND round = ?",
+        [&](const Row& row) {
+            settled = row.integer(2) != 0;
+            s = Settling{round, static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1))};
+        },
+        g.id, round);
+    if (settled)
+        return std::nullopt;
+    if (s)
+        return s;
     const DrawOutcome outcome = drawRound(seed_, g, round);
     const std::string drawTime = nowText(clock_.roundEnd(g, round));
     json race = nullptr;
     if (!outcome.horseTargets.empty())
         race = outcome.horseTargets;
+    // Kept unsettled until its last ticket is: until then the draw reply says "wait", so that
+    // the credit it gives holds the auto-claimed wins.
     writer_.run(
-        "INSERT INTO draws(game_id, round, result, bonus, draw_time, race) "
-        "VALUES (?, ?, ?, ?, ?, ?)",
+        "INSERT INTO draws(game_id, round, result, bonus, draw_time, race, settled) "
+        "VALUES (?, ?, ?, ?, ?, ?, 0)",
         g.id, round, outcome.winner, outcome.bonus, drawTime,
         race.is_null() ? std::string() : race.dump());
+    return Settling{round, outcome.winner, outcome.bonus};
+}
 
-    // Tickets without a stake on the drawn position lose, and the others win their stake on it
-    // times the payout and the bonus: two statements settle the round, however many tickets it
-    // has, so that a busy round's draw holds the writer for moments only.
-    const std::string position = "$[" + std::to_string(outcome.winner) + "]";
-    writer_.run(
-        "UPDATE tickets SET drawn = 1, win = 0, claimed = 0, status = 'NO WIN', settle_time = '' "
-        "WHERE game_id = ? AND round = ? AND drawn = 0 AND status = 'PENDING' AND "
-        "COALESCE(json_extract(bets, ?), 0) = 0",
-        g.id, round, position);
+bool Rounds::settleBatch(const GameSpec& g, Settling& s) {
+    // A ticket wins its stake on the drawn position times the payout and the bonus, and loses
+    // without one; the next tickets of the round's index, in one statement.
+    const std::string position = "$[" + std::to_string(s.result) + "]";
     const std::string at = nowText(clock_.now());
     struct Paid {
         std::int64_t id, user;
@@ -128,18 +167,31 @@ void Rounds::makeDraw(const GameSpec& g, std::int64_t round) {
         std::string uniqueId;
     };
     std::vector<Paid> paid;
+    int settled = 0;
     writer_.query(
-        "UPDATE tickets SET drawn = 1, win = json_extract(bets, ?1) * ?2, "
-        "claimed = CASE WHEN auto_claim != 0 THEN json_extract(bets, ?1) * ?2 ELSE 0 END, "
-        "status = CASE WHEN auto_claim != 0 THEN 'DONE' ELSE 'PENDING' END, "
-        "settle_time = CASE WHEN auto_claim != 0 THEN ?3 ELSE '' END "
-        "WHERE game_id = ?4 AND round = ?5 AND drawn = 0 AND status = 'PENDING' "
+        "UPDATE tickets SET drawn = 1, win = COALESCE(json_extract(bets, ?1), 0) * ?2, "
+        "claimed = CASE WHEN auto_claim != 0 THEN COALESCE(json_extract(bets, ?1), 0) * ?2 "
+        "ELSE 0 END, "
+        "status = CASE WHEN COALESCE(json_extract(bets, ?1), 0) = 0 THEN 'NO WIN' "
+        "WHEN auto_claim != 0 THEN 'DONE' ELSE 'PENDING' END, "
+        "settle_time = CASE WHEN auto_claim != 0 AND COALESCE(json_extract(bets, ?1), 0) != 0 "
+        "THEN ?3 ELSE '' END "
+        "WHERE id IN (SELECT id FROM tickets WHERE game_id = ?4 AND round = ?5 AND "
+        "(user_id, id) > (?6, ?7) AND drawn = 0 AND status = 'PENDING' "
+        "ORDER BY user_id, id LIMIT ?8) "
         "RETURNING id, user_id, claimed, unique_id",
         [&](const Row& row) {
+            ++settled;
+            const std::int64_t id = row.integer(0), user = row.integer(1);
+            if (std::tie(user, id) > std::tie(s.user, s.ticket)) {
+                s.user = user;
+                s.ticket = id;
+            }
             if (row.integer(2) > 0)
-                paid.push_back({row.integer(0), row.integer(1), row.integer(2), row.text(3)});
+                paid.push_back({id, user, row.integer(2), row.text(3)});
         },
-        position, static_cast<std::int64_t>(g.payout) * outcome.bonus, at, g.id, round);
+        position, static_cast<std::int64_t>(g.payout) * s.bonus, at, g.id, s.round, s.user,
+        s.ticket, kSettleBatch);
     // Auto-claimed wins: a ledger row each, in ticket order, and one credit change per user.
     std::sort(paid.begin(), paid.end(), [](const Paid& a, const Paid& b) { return a.id < b.id; });
     std::map<std::int64_t, Cents> balances;
@@ -153,6 +205,26 @@ void Rounds::makeDraw(const GameSpec& g, std::int64_t round) {
     }
     for (const auto& [user, balance] : balances)
         writer_.run("UPDATE users SET credit = ? WHERE id = ?", balance, user);
+    if (settled == kSettleBatch)
+        return false;
+    writer_.run("UPDATE draws SET settled = 1 WHERE game_id = ? AND round = ?", g.id, s.round);
+    return true;
+}
+
+void Rounds::settleWhole(const GameSpec& g, std::int64_t round) {
+    std::optional<Settling> s;
+    {
+        Database::Transaction t(writer_);
+        s = openDraw(g, round);
+        t.commit();
+    }
+    if (!s)
+        return;
+    for (bool finished = false; !finished;) {
+        Database::Transaction t(writer_);
+        finished = settleBatch(g, *s);
+        t.commit();
+    }
 }
 
 json Rounds::history(Database& db, const GameSpec& g, std::int64_t upToRound, json& results,
@@ -162,7 +234,7 @@ json Rounds::history(Database& db, const GameSpec& g, std::int64_t upToRound, js
     bonuses = json::array();
     db.query(
         "SELECT result, draw_time, bonus FROM draws WHERE game_id = ? AND round <= ? "
-        "ORDER BY round DESC LIMIT ?",
+        "AND settled = 1 ORDER BY round DESC LIMIT ?",
         [&](const Row& row) {
             results.push_back(row.integer(0));
             times.push_back(row.text(1));
@@ -238,7 +310,7 @@ json Rounds::drawBet(Request& r) {
     int result = -1, bonus = 1;
     std::string race;
     db.query(
-        "SELECT result, bonus, race FROM draws WHERE game_id = ? AND round = ?",
+        "SELECT result, bonus, race FROM draws WHERE game_id = ? AND round = ? AND settled = 1",
         [&](const Row& row) {
             result = static_cast<int>(row.integer(0));
             bonus = static_cast<int>(row.integer(1));
@@ -316,7 +388,7 @@ json Rounds::gameDraws(Request& r) {
     json data = json::array();
     db.query(
         "SELECT draw_time, result, bonus FROM draws WHERE game_id = ? AND round <= ? AND "
-        "draw_time >= ? AND draw_time < ? ORDER BY round DESC",
+        "draw_time >= ? AND draw_time < ? AND settled = 1 ORDER BY round DESC",
         [&](const Row& row) {
             data.push_back({{"drawtime", row.text(0)},
                             {"result", row.integer(1)},

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 #include "request.hpp"
@@ -21,16 +22,24 @@ public:
     static constexpr int kCloseLead = 6;
     static constexpr int kHistoryLength = 30;
     static constexpr int kAdvanceDraws = 24;
+    // Tickets settled in one step: a step is a transaction of its own between batches of
+    // requests, so that a purchase waits for one step of a large draw, not for all of it.
+    static constexpr int kSettleBatch = 1000;
 
     std::int64_t dueRound(const GameSpec& g, std::int64_t now) const;
     std::int64_t saleRound(const GameSpec& g, std::int64_t now) const;
-    // Settles the tickets of rounds that ended while the server was down.
+    // Settles the tickets of rounds that ended while the server was down, and finishes the
+    // settlement of a draw that a stopped server left half done.
     void recoverUndrawn();
-    // Makes every draw due by now; takes the writer's turn.
+    // Makes every draw due by now and settles it; takes the writer's turn.
     void settle();
     // The same, for a caller that holds the writer's turn.
     void ensureAllDrawn(std::int64_t now);
-    // Whether a draw due at `now` is not made yet (it takes no lock).
+    // One bounded step of the draws due by `now`, in a transaction of its own, for a caller
+    // that holds the writer's turn: a draw made, or up to kSettleBatch of its tickets settled.
+    // Returns whether more remains.
+    bool settleStep(std::int64_t now);
+    // Whether a draw due at `now` is not made and settled yet (it takes no lock).
     bool drawDue(std::int64_t now) const;
 
     json startGame(Request& r);
@@ -40,8 +49,23 @@ public:
     json gameDraws(Request& r);
 
 private:
-    void ensureDrawn(const GameSpec& g, std::int64_t now);
-    void makeDraw(const GameSpec& g, std::int64_t round);
+    // A draw being settled: its outcome, and the last ticket settled in the order of the
+    // round's index (user, ticket), from where the next step goes on.
+    struct Settling {
+        std::int64_t round = 0;
+        int result = 0;
+        int bonus = 1;
+        std::int64_t user = 0;
+        std::int64_t ticket = 0;
+    };
+    // The round's draw, made now unless it is made already; none when it is settled already.
+    std::optional<Settling> openDraw(const GameSpec& g, std::int64_t round);
+    // Settles up to kSettleBatch more tickets of the draw, in the caller's transaction; when
+    // none are left the draw is marked settled and true returned.
+    bool settleBatch(const GameSpec& g, Settling& s);
+    // The whole settlement of a round, a step per transaction.
+    void settleWhole(const GameSpec& g, std::int64_t round);
+    bool stepGame(const GameSpec& g, std::int64_t now);
     json history(Database& db, const GameSpec& g, std::int64_t upToRound, json& results,
                  json& times, json& bonuses);
 
@@ -51,7 +75,9 @@ private:
     const Blocks& blocks_;
     Database& writer_;
     std::uint64_t seed_;
-    std::map<int, std::atomic<std::int64_t>> lastDrawn_;  // keys fixed at start
+    // The newest round drawn and settled, per game; keys fixed at start.
+    std::map<int, std::atomic<std::int64_t>> lastDrawn_;
+    std::map<int, std::optional<Settling>> settling_;  // the writer's, keys fixed at start
     std::mutex waitsMutex_;
     std::map<std::tuple<std::int64_t, int, std::int64_t>, int> waitsGiven_;
 };

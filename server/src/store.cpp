@@ -166,6 +166,16 @@ void Store::migrate() {
         writer_.exec("DROP INDEX IF EXISTS tickets_user_newest; PRAGMA user_version = 5;");
         t.commit();
     }
+    if (version < 6) {
+        // A large draw is settled in steps, each a transaction of its own: the draw is made
+        // unsettled and marked settled with its last ticket. The draws made before were
+        // settled in their own transaction.
+        Database::Transaction t(writer_);
+        writer_.exec(
+            "ALTER TABLE draws ADD COLUMN settled INTEGER NOT NULL DEFAULT 1; "
+            "PRAGMA user_version = 6;");
+        t.commit();
+    }
 }
 
 Cents credit(Database& db, std::int64_t userId) {

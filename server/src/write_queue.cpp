@@ -17,7 +17,7 @@ ServiceReply failed() {
 
 }  // namespace
 
-WriteQueue::WriteQueue(Database& writer, std::mutex& writerTurn, std::function<void()> beforeBatch)
+WriteQueue::WriteQueue(Database& writer, std::mutex& writerTurn, std::function<bool()> beforeBatch)
     : writer_(writer), writerTurn_(writerTurn), beforeBatch_(std::move(beforeBatch)) {
     thread_ = std::thread([this] { loop(); });
 }
@@ -68,21 +68,24 @@ void WriteQueue::loop() {
         }
         woken_ = false;
         lock.unlock();
-        runBatch(batch);
+        const bool more = runBatch(batch);
         lock.lock();
+        woken_ = woken_ || more;
         if (!batch.empty())
             lastBatchEnd_ = std::chrono::steady_clock::now();
     }
 }
 
-void WriteQueue::runBatch(std::deque<Job>& jobs) {
+bool WriteQueue::runBatch(std::deque<Job>& jobs) {
     std::vector<ServiceReply> replies;
     replies.reserve(jobs.size());
+    bool more = false;
     {
         std::lock_guard turn(writerTurn_);
+        const auto turnStart = std::chrono::steady_clock::now();
         try {
             if (beforeBatch_)
-                beforeBatch_();
+                more = beforeBatch_();
         } catch (const std::exception& e) {
             std::cerr << "velmora-server: " << e.what() << '\n';
         }
@@ -102,9 +105,15 @@ void WriteQueue::runBatch(std::deque<Job>& jobs) {
                 replies.assign(jobs.size(), failed());
             }
         }
+        const auto held = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - turnStart);
+        if (held > longestTurn_.load())
+            longestTurn_.store(held);  // this thread alone stores it
+        ++turns_;
     }
     for (std::size_t i = 0; i < jobs.size(); ++i)
         jobs[i].done(std::move(replies[i]));
+    return more;
 }
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -33,7 +35,9 @@ public:
     static constexpr std::chrono::milliseconds kBusySpell{5};
 
     // `beforeBatch` runs first in each batch, holding the writer's turn, outside its transaction.
-    WriteQueue(Database& writer, std::mutex& writerTurn, std::function<void()> beforeBatch);
+    // It returns whether it has more to do: then another batch follows at once, so that long
+    // work done in bounded steps takes turns with the requests.
+    WriteQueue(Database& writer, std::mutex& writerTurn, std::function<bool()> beforeBatch);
     // Requests still waiting are dropped unanswered and unrun.
     ~WriteQueue();
     WriteQueue(const WriteQueue&) = delete;
@@ -43,23 +47,31 @@ public:
     // A batch without requests: `beforeBatch` alone, soon, on the writer's thread.
     void wake();
 
+    // The longest time one batch held the writer's turn, `beforeBatch` included, and how many
+    // batches ran: what a write may have to wait for.
+    std::chrono::microseconds longestTurn() const { return longestTurn_.load(); }
+    std::int64_t turns() const { return turns_.load(); }
+
 private:
     struct Job {
         Work work;
         Done done;
     };
     void loop();
-    void runBatch(std::deque<Job>& jobs);
+    // Returns whether `beforeBatch` has more to do.
+    bool runBatch(std::deque<Job>& jobs);
 
     Database& writer_;
     std::mutex& writerTurn_;
-    std::function<void()> beforeBatch_;
+    std::function<bool()> beforeBatch_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Job> waiting_;
     bool woken_ = false;
     std::chrono::steady_clock::time_point lastBatchEnd_{};
     bool stopping_ = false;
+    std::atomic<std::chrono::microseconds> longestTurn_{std::chrono::microseconds(0)};
+    std::atomic<std::int64_t> turns_{0};
     std::thread thread_;
 };
 

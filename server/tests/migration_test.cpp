@@ -83,6 +83,9 @@ TEST(Migration, FirstSchemaGainsTheRoundStakesOfItsLiveTicketsAndTheirDays) {
                  before +
                  ", '[0,0,300,0,0,0,0,0,0,0,0,0]', 300, 9150, "
                  "'PENDING', 0, '2027-01-03 00:00:00', 'd', '2')");
+        // A draw made by the old schema was settled with it.
+        exec(db, "INSERT INTO draws VALUES (16, " + std::to_string(round - 2) +
+                     ", 11, 3, '2027-01-01 09:57:00', '[]')");
         sqlite3_close(db);
     }
 
@@ -98,6 +101,8 @@ TEST(Migration, FirstSchemaGainsTheRoundStakesOfItsLiveTicketsAndTheirDays) {
         ASSERT_EQ(json.at("status"), true) << reply.body;
         EXPECT_EQ(json.at("horserace_bets"),
                   nlohmann::json({0, 6.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+        EXPECT_EQ(json.at("horserace_history").at(1), 11);
+        EXPECT_EQ(json.at("horserace_history_bonus").at(1), 3);
         // The history pages count the tickets bought in their range from the days migrated.
         for (const auto& [from, to, all, count] : {std::tuple{"2027-01-02", "2027-01-02", "1", 2},
                                                    {"2027-01-01", "2027-01-03", "1", 4},

@@ -81,6 +81,7 @@ ServerProcess::ServerProcess(std::vector<std::string> args, std::string folder) 
         }
         text.append(buf, static_cast<std::size_t>(n));
     }
+    output_ = text;
     const auto listen = text.find("listening on 127.0.0.1:");
     if (listen == std::string::npos)
         throw std::runtime_error("no port in: " + text);
@@ -99,8 +100,13 @@ int ServerProcess::stop() {
         waitpid(pid_, &status, 0);
         pid_ = -1;
     }
-    if (out_ >= 0)
+    if (out_ >= 0) {
+        // The server has ended: the pipe holds the rest of what it printed.
+        char buf[4096];
+        for (ssize_t n; (n = read(out_, buf, sizeof buf)) > 0;)
+            output_.append(buf, static_cast<std::size_t>(n));
         ::close(out_);
+    }
     out_ = -1;
     return status;
 }

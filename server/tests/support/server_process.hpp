@@ -25,6 +25,8 @@ public:
     // Stops the server and hands over the folder (database, certificate) to the caller.
     std::string stopAndKeepFolder();
     int stop();  // exit status
+    // What the server printed: at start, and once stopped, all of it.
+    const std::string& output() const { return output_; }
 
     static std::string executable();
 
@@ -34,6 +36,7 @@ private:
     std::uint16_t port_ = 0;
     std::string folder_;
     std::string certPath_;
+    std::string output_;
     bool ownsFolder_ = true;
 };
 
