@@ -48,16 +48,14 @@ struct Takings {
 };
 
 // Stakes, wins and paid wins of the user's tickets of one game bought between two dates
-// (YYYY-MM-DD, both included); cancelled tickets do not count. Date ranges are ranges of the
-// time texts themselves (every text of a day lies between "YYYY-MM-DD" and "YYYY-MM-DD~"), so
-// that an index on the time serves them, in its order, without reading every row.
+// (YYYY-MM-DD, both included); cancelled tickets do not count. They are kept per day as the
+// tickets are bought, cancelled, settled and claimed, so a report reads a row a day.
 Takings takingsOf(Database& db, std::int64_t userId, int gameId, const std::string& from,
                   const std::string& to) {
     Takings s;
     db.query(
-        "SELECT COALESCE(SUM(total), 0), COALESCE(SUM(win), 0), COALESCE(SUM(claimed), 0) "
-        "FROM tickets WHERE user_id = ?1 AND game_id = ?2 AND status != 'CANCELLED' AND "
-        "bet_time >= ?3 AND bet_time < ?4 || '~'",
+        "SELECT COALESCE(SUM(play), 0), COALESCE(SUM(win), 0), COALESCE(SUM(claimed), 0) "
+        "FROM ticket_days WHERE user_id = ?1 AND game_id = ?2 AND day >= ?3 AND day <= ?4",
         [&](const Row& row) {
             s = {row.integer(0), row.integer(1), row.integer(2)};
         },

@@ -100,6 +100,10 @@ struct ServiceContext {
 };
 
 std::string nowText(std::int64_t at);
+// The day of a date-time text: "YYYY-MM-DD".
+inline std::string dayOf(const std::string& dateTime) {
+    return dateTime.substr(0, 10);
+}
 json moneyList(const std::vector<Cents>& values);
 std::vector<Cents> betsFromText(const std::string& text);
 std::string betsToText(const std::vector<Cents>& bets);

@@ -167,6 +167,8 @@ bool Rounds::settleBatch(const GameSpec& g, Settling& s) {
         std::string uniqueId;
     };
     std::vector<Paid> paid;
+    // The wins and the paid wins, by the user and the day each ticket was bought.
+    std::map<std::pair<std::int64_t, std::string>, std::pair<Cents, Cents>> days;
     int settled = 0;
     writer_.query(
         "UPDATE tickets SET drawn = 1, win = COALESCE(json_extract(bets, ?1), 0) * ?2, "
@@ -179,7 +181,7 @@ bool Rounds::settleBatch(const GameSpec& g, Settling& s) {
         "WHERE id IN (SELECT id FROM tickets WHERE game_id = ?4 AND round = ?5 AND "
         "(user_id, id) > (?6, ?7) AND drawn = 0 AND status = 'PENDING' "
         "ORDER BY user_id, id LIMIT ?8) "
-        "RETURNING id, user_id, claimed, unique_id",
+        "RETURNING id, user_id, claimed, unique_id, win, bet_time",
         [&](const Row& row) {
             ++settled;
             const std::int64_t id = row.integer(0), user = row.integer(1);
@@ -189,6 +191,11 @@ bool Rounds::settleBatch(const GameSpec& g, Settling& s) {
             }
             if (row.integer(2) > 0)
                 paid.push_back({id, user, row.integer(2), row.text(3)});
+            if (row.integer(4) > 0) {
+                auto& [win, claimed] = days[{user, dayOf(row.text(5))}];
+                win += row.integer(4);
+                claimed += row.integer(2);
+            }
         },
         position, static_cast<std::int64_t>(g.payout) * s.bonus, at, g.id, s.round, s.user,
         s.ticket, kSettleBatch);
@@ -205,6 +212,8 @@ bool Rounds::settleBatch(const GameSpec& g, Settling& s) {
     }
     for (const auto& [user, balance] : balances)
         writer_.run("UPDATE users SET credit = ? WHERE id = ?", balance, user);
+    for (const auto& [key, sums] : days)
+        store_.addToDay(key.first, g.id, key.second, 0, 0, sums.first, sums.second);
     if (settled == kSettleBatch)
         return false;
     writer_.run("UPDATE draws SET settled = 1 WHERE game_id = ? AND round = ?", g.id, s.round);

@@ -176,6 +176,25 @@ void Store::migrate() {
             "PRAGMA user_version = 6;");
         t.commit();
     }
+    if (version < 7) {
+        // The reports add up a day's stakes, wins and paid wins from a row a day too.
+        Database::Transaction t(writer_);
+        writer_.exec(R"SQL(
+            ALTER TABLE ticket_days ADD COLUMN play INTEGER NOT NULL DEFAULT 0;
+            ALTER TABLE ticket_days ADD COLUMN win INTEGER NOT NULL DEFAULT 0;
+            ALTER TABLE ticket_days ADD COLUMN claimed INTEGER NOT NULL DEFAULT 0;
+            INSERT INTO ticket_days(user_id, game_id, day, tickets, play, win, claimed)
+                SELECT user_id, game_id, substr(bet_time, 1, 10), COUNT(*),
+                    SUM(CASE WHEN status != 'CANCELLED' THEN total ELSE 0 END),
+                    SUM(CASE WHEN status != 'CANCELLED' THEN win ELSE 0 END),
+                    SUM(CASE WHEN status != 'CANCELLED' THEN claimed ELSE 0 END)
+                FROM tickets WHERE true GROUP BY 1, 2, 3
+                ON CONFLICT DO UPDATE SET tickets = excluded.tickets, play = excluded.play,
+                    win = excluded.win, claimed = excluded.claimed;
+            PRAGMA user_version = 7;
+        )SQL");
+        t.commit();
+    }
 }
 
 Cents credit(Database& db, std::int64_t userId) {
@@ -187,6 +206,16 @@ void Store::changeCredit(std::int64_t userId, Cents delta, std::string_view sour
     writer_.run("UPDATE users SET credit = credit + ? WHERE id = ?", delta, userId);
     addLedgerRow(userId, nowText(clock_.now()), source, type, delta, credit(writer_, userId),
                  ticketId);
+}
+
+void Store::addToDay(std::int64_t userId, int gameId, std::string_view day, std::int64_t tickets,
+                     Cents play, Cents win, Cents claimed) {
+    writer_.run(
+        "INSERT INTO ticket_days(user_id, game_id, day, tickets, play, win, claimed) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET "
+        "tickets = tickets + excluded.tickets, play = play + excluded.play, "
+        "win = win + excluded.win, claimed = claimed + excluded.claimed",
+        userId, gameId, day, tickets, play, win, claimed);
 }
 
 void Store::addLedgerRow(std::int64_t userId, std::string_view at, std::string_view source,

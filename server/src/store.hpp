@@ -50,6 +50,11 @@ public:
     // The ledger row alone, for a caller that sets the credit to `balance` itself.
     void addLedgerRow(std::int64_t userId, std::string_view at, std::string_view source,
                       std::string_view type, Cents amount, Cents balance, std::int64_t ticketId);
+    // Adds to the totals of a user's tickets of one game bought on `day` (YYYY-MM-DD): their
+    // count, stakes (cancelled tickets taken out), wins and paid wins. Kept at every purchase,
+    // cancel, settlement and claim, so that a report reads a row a day, not every ticket.
+    void addToDay(std::int64_t userId, int gameId, std::string_view day, std::int64_t tickets,
+                  Cents play, Cents win, Cents claimed);
     // Checkpoints from now on run on a thread of their own; call once the start-up writes are
     // done.
     void startCheckpoints();

@@ -1,5 +1,7 @@
 #include "tickets.hpp"
 
+#include <map>
+
 #include "database.hpp"
 #include "game_clock.hpp"
 #include "password.hpp"
@@ -168,10 +170,7 @@ json Tickets::playBet(Request& r) {
         uniqueId, r.user.id, g.id, round, betsToText(bets), sum, before, printStat == 2 ? 1 : 0,
         betTime, drawTime, r.need("dev"));
     const std::int64_t ticketId = db.lastInsertId();
-    db.run(
-        "INSERT INTO ticket_days(user_id, game_id, day, tickets) VALUES (?, ?, ?, 1) "
-        "ON CONFLICT DO UPDATE SET tickets = tickets + 1",
-        r.user.id, g.id, betTime.substr(0, 10));
+    store_.addToDay(r.user.id, g.id, dayOf(betTime), 1, sum, 0, 0);
     store_.changeCredit(r.user.id, -sum, std::string(g.name) + " ticket " + uniqueId, "Bet",
                         ticketId);
     addStakes(r.user.id, g, round, bets, 1);
@@ -251,6 +250,7 @@ json Tickets::claimBet(Request& r) {
     const std::string claimTime = nowText(r.now);
     db.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
            claimTime, t->id);
+    store_.addToDay(r.user.id, g.id, dayOf(t->betTime), 0, 0, 0, t->win);
     store_.changeCredit(r.user.id, t->win, "Ticket " + t->uniqueId, "Claim", t->id);
     const Cents balance = credit(db, r.user.id);
     tx.commit();
@@ -282,24 +282,30 @@ json Tickets::claimAllBet(Request& r) {
         std::int64_t id;
         Cents win;
         std::string uniqueId;
+        std::string betTime;
     };
     std::vector<Win> wins;
     Database::Transaction tx(writer_);
     db.query(
-        "SELECT id, win, unique_id FROM tickets INDEXED BY tickets_unclaimed WHERE user_id = ? "
-        "AND game_id = ? AND drawn = 1 AND status = 'PENDING' AND win > 0 ORDER BY id",
+        "SELECT id, win, unique_id, bet_time FROM tickets INDEXED BY tickets_unclaimed "
+        "WHERE user_id = ? AND game_id = ? AND drawn = 1 AND status = 'PENDING' AND win > 0 "
+        "ORDER BY id",
         [&](const Row& row) {
-            wins.push_back({row.integer(0), row.integer(1), row.text(2)});
+            wins.push_back({row.integer(0), row.integer(1), row.text(2), row.text(3)});
         },
         r.user.id, g.id);
     if (wins.empty())
         throw Refusal{"No winning tickets to claim"};
     const std::string at = nowText(r.now);
+    std::map<std::string, Cents> paidByDay;
     for (const auto& w : wins) {
         db.run("UPDATE tickets SET status = 'DONE', claimed = win, settle_time = ? WHERE id = ?",
                at, w.id);
+        paidByDay[dayOf(w.betTime)] += w.win;
         store_.changeCredit(r.user.id, w.win, "Ticket " + w.uniqueId, "Claim", w.id);
     }
+    for (const auto& [day, paid] : paidByDay)
+        store_.addToDay(r.user.id, g.id, day, 0, 0, 0, paid);
     const Cents balance = credit(db, r.user.id);
     tx.commit();
     return {{"status", true}, {"msg", "Win Added Successfully"}, {"credit", moneyJson(balance)}};
@@ -321,6 +327,7 @@ json Tickets::deleteBet(Request& r) {
     const std::string at = nowText(r.now);
     db.run("UPDATE tickets SET status = 'CANCELLED', settle_time = ? WHERE id = ?", at, t->id);
     addStakes(r.user.id, g, t->round, t->bets, -1);
+    store_.addToDay(r.user.id, g.id, dayOf(t->betTime), 0, -t->total, 0, 0);
     store_.changeCredit(r.user.id, t->total, "Ticket " + t->uniqueId, "Cancel", t->id);
     const Cents balance = credit(db, r.user.id);
     tx.commit();
