@@ -9,7 +9,8 @@
 // requests other than logins under --p99-ms overall and in the last window, throughput over
 // --min-rate, the log under --wal-mb, the RSS of the last window within --rss-growth-mb of the
 // first, the writer's longest turn (which the server prints when it stops) under
-// --writer-turn-ms, and no failed request.
+// --writer-turn-ms, the median of the account and games reports of a user's whole day (asked
+// at the end) under --p99-ms, and no failed request.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -490,6 +491,43 @@ int main(int argc, char** argv) {
         t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - mainStart).count();
     const double databaseMb = fileBytes(server.dbPath()) / kMb;
+
+    // At the end of the day: the account and games reports of one user over all its tickets,
+    // which the terminals bought meanwhile (a tenth of them each), one after another on a
+    // quiet server.
+    std::vector<double> reports;
+    try {
+        TestClient c("127.0.0.1", server.port(), ClientOptions{args.tls, "", "", args.timeoutMs});
+        const auto login =
+            nlohmann::json::parse(c.post("/game/gamelogin?0.5", form({{"username", "load0"},
+                                                                      {"password", "load-pw"},
+                                                                      {"store_id", "reports"},
+                                                                      {"dev", "2"}}))
+                                      .body);
+        const std::string q = "?api_token=" + login.at("api_token").get<std::string>();
+        const std::string range = form({{"dt1", "2000-01-01"}, {"dt2", "2999-12-31"}});
+        for (int i = 0; i < 20; ++i) {
+            for (const char* game : {"5", "16", "32"}) {
+                const auto start = Clock::now();
+                const HttpReply reply =
+                    c.post("/game/account" + q, "game_id=" + std::string(game) + "&" + range);
+                reports.push_back(msSince(start));
+                if (reply.status != 200 || reply.body.find("\"status\":true") == std::string::npos)
+                    ++failures.refused;
+            }
+            const auto start = Clock::now();
+            const HttpReply reply = c.post("/game/gamesreport" + q, "report_type=0&" + range);
+            reports.push_back(msSince(start));
+            if (reply.status != 200 || reply.body.find("\"status\":true") == std::string::npos)
+                ++failures.refused;
+        }
+    } catch (const std::exception& e) {
+        failures.count(e, "reports");
+    }
+    const long userTickets =
+        static_cast<long>(std::count_if(samples.begin(), samples.end(),
+                                        [](const Sample& s) { return s.step == 2; })) /
+        args.users;
     // The server prints its writer's longest turn (a draw's settlement step, the batch of
     // writes after it) when it stops.
     server.stop();
@@ -579,6 +617,10 @@ int main(int argc, char** argv) {
         rssAtStart / kMb, rssFirst / kMb, table.back().rssMax / kMb, rssGrowth, walMax / kMb,
         databaseMb);
     std::printf("writer: longest turn %.1f ms of %ld turns\n", writerTurnMs, writerTurns);
+    std::vector<double> reportsCopy = reports;
+    const double reportP50 = percentile(reportsCopy, 0.5);
+    std::printf("reports of a user with about %ld tickets: ", userTickets);
+    report("reports", reports);
 
     bool met = true;
     // Each check also makes a row of scripts/bench's table (figure, value, reference, target,
@@ -609,6 +651,8 @@ int main(int argc, char** argv) {
     // Not reported (-1) fails too: the figure was not measured.
     check(writerTurnMs >= 0 && writerTurnMs < args.writerTurnMs, "writer's longest turn ms",
           writerTurnMs, args.writerTurnMs);
+    check(!reports.empty() && reportP50 < args.p99Ms, "report p50 ms, a user's day", reportP50,
+          args.p99Ms);
     check(failures.total() == 0, "failed requests", static_cast<double>(failures.total()), 0, "-",
           "=");
     std::printf("RESULT\t%s\t%snetwork CPU per request\t%.0f us\tno-work %.0f us\t-\t-\n",
