@@ -20,9 +20,14 @@ struct PositionGroup {
 struct GameProfile {
     enum class AutoBuyCondition { PrintOff, AutoBetOn };
     enum class ClockDisplay {
-        MinutesSecondsSpaced,  // "01 : 59", red under 10 s, with a progress bar
+        MinutesSecondsSpaced,  // "01 : 59", with a progress bar
         PlainSeconds,          // "179", with a dial of one step per second
         MinutesSeconds,        // "04:59", beside the time of day
+    };
+    // How the round clock's colour follows the seconds left; its bar or dial goes with it.
+    enum class ClockColouring {
+        Steady,           // one colour the whole round
+        RedWhileClosing,  // red under 10 s, white again once the seconds part is 10 or more
     };
     enum class NextDrawDisplay {
         HoursMinutes,
@@ -128,6 +133,7 @@ struct GameProfile {
     const int waitRetrySeconds;
     const int historyLength;  // 0: every entry of the server's list
     const ClockDisplay clockDisplay;
+    const ClockColouring clockColouring;
     const bool tickSound;
     const NextDrawDisplay nextDrawDisplay;
     const MessageSurface messageSurface;
@@ -168,8 +174,6 @@ struct GameProfile {
     QString formatClock(int secondsLeft) const;
     // Whether the round's texts go to an info line (else to the message box).
     bool hasInfoLine() const { return messageSurface != MessageSurface::MessageBox; }
-    // Whether the clock turns red as the round runs out.
-    bool clockWarns() const { return clockDisplay == ClockDisplay::MinutesSecondsSpaced; }
     // A history entry's bonus multiplier as its text; empty where the game shows none.
     QString formatBonus(const QString& multiplier) const;
 

@@ -113,11 +113,12 @@ int GameRound::tickCount() const {
     return m_state.tickCount();
 }
 
+int GameRound::elapsedSeconds() const {
+    return m_profile.roundSeconds - timeRemaining();
+}
+
 double GameRound::timeLeftShare() const {
-    if (m_profile.roundSeconds <= 0)
-        return 0;
-    const double left = 1.0 - double(m_elapsedSeconds) / m_profile.roundSeconds;
-    return std::clamp(left, 0.0, 1.0);
+    return shareOfRoundLeft(timeRemaining(), m_profile);
 }
 
 bool GameRound::isClockRunning() const {
@@ -194,7 +195,6 @@ void GameRound::setUp(VisitId visit) {
     // The clock shows the seed until its first tick.
     m_clockColour = ClockColour::White;
     showClock();
-    m_elapsedSeconds = m_profile.roundSeconds - timeRemaining();
 
     if (timeRemaining() >= RoundTimes::kReopenMinimumSeconds) {
         enableBetting(false);
@@ -356,8 +356,6 @@ void GameRound::onTick(int remaining) {
         if (hasInfoLine())
             m_messages.infoLine.setText(m_profile.texts.noMoreBets, MessageTone::Error);
     }
-    // Every tick moves it, also while the clock stands at zero waiting for the draw.
-    m_elapsedSeconds = tickCount() + (m_profile.roundSeconds - timeLeft());
     emit clockChanged();
     runPhaseEvent(remaining);
 }

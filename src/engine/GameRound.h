@@ -89,9 +89,9 @@ public:
     TextValue& clockText() { return m_clockText; }
     ClockColour clockColour() const { return m_clockColour; }
     // The seconds elapsed in the round (tick count plus the round's length minus time_left),
-    // moved on entry and every tick, and the share of the round still to run (1 at its start, 0
-    // at its end) that the wheel's bar and the horse race's dial show.
-    int elapsedSeconds() const { return m_elapsedSeconds; }
+    // and the share of the round still to run (1 at its start, 0 at its end) that the game
+    // screens' bars and dial show. Both count on while the clock stands at zero for a late draw.
+    int elapsedSeconds() const;
     double timeLeftShare() const;
     TextValue& nextDraw() { return m_nextDraw; }
     // The game's entry banner (the reel's rules box): its text for a moment after each entry,
@@ -254,7 +254,6 @@ private:
 
     TextValue m_clockText;
     ClockColour m_clockColour = ClockColour::White;
-    int m_elapsedSeconds = 0;
     TextValue m_nextDraw;
     TextValue m_entryBanner;
     PrinterNotice m_printerNotice;

@@ -24,9 +24,7 @@ GameRoundStatusModel::GameRoundStatusModel(const Session& session, GameRoundStat
     : QObject(parent), m_session(session), m_profile(profile), m_round(round) {}
 
 double GameRoundStatusModel::timeLeftShare() const {
-    if (m_profile.roundSeconds <= 0)
-        return 0;
-    return std::clamp(double(m_secondsLeft) / m_profile.roundSeconds, 0.0, 1.0);
+    return shareOfRoundLeft(m_secondsLeft, m_profile);
 }
 
 void GameRoundStatusModel::refreshBalance() {

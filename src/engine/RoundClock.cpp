@@ -7,13 +7,19 @@
 namespace velmora {
 
 ClockColour clockColourAfter(ClockColour shown, int secondsLeft, const GameProfile& profile) {
-    if (!profile.clockWarns())
+    if (profile.clockColouring == GameProfile::ClockColouring::Steady)
         return ClockColour::White;
     if (secondsLeft < RoundTimes::kBettingClosesSecond)
         return ClockColour::Red;
     if (secondsLeft % 60 >= 10)
         return ClockColour::White;
     return shown;
+}
+
+double shareOfRoundLeft(int secondsLeft, const GameProfile& profile) {
+    if (profile.roundSeconds <= 0)
+        return 0;
+    return std::clamp(double(secondsLeft) / profile.roundSeconds, 0.0, 1.0);
 }
 
 void RoundClock::startCountdown(Scheduler& scheduler, int seconds) {

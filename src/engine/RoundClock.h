@@ -10,11 +10,15 @@ namespace velmora {
 
 struct GameProfile;
 
-// The colour of a game's round clock, by one rule: the spaced minutes-and-seconds clock turns red
-// while fewer than 10 seconds remain and white again once its seconds part is 10 or more, and
-// otherwise keeps the colour it shows; the other clocks stay white.
+// The colour of a game's round clock, by one rule read from the game's profile: a clock that
+// reddens while closing turns red while fewer than 10 seconds remain and white again once its
+// seconds part is 10 or more, and otherwise keeps the colour it shows; a steady clock stays
+// white. The clock's bar or dial takes the same colour.
 enum class ClockColour { White, Red };
 ClockColour clockColourAfter(ClockColour shown, int secondsLeft, const GameProfile& profile);
+
+// Share of the game's round still to run with these seconds left: 1 at its start, 0 at its end.
+double shareOfRoundLeft(int secondsLeft, const GameProfile& profile);
 
 // The countdown of one game's round: a one-second repeating timer that delivers exactly
 // time_left ticks and then one completion. Listeners hear ticks and the completion only while

@@ -121,6 +121,8 @@ class TestGameDisplays : public QObject {
 private slots:
     void everyScreenDrawsTheSharedDisplays_data();
     void everyScreenDrawsTheSharedDisplays();
+    void everyScreenDrawsItsRoundsClockColour_data();
+    void everyScreenDrawsItsRoundsClockColour();
     void barTrackStaysWholeAtTheRoundsEnd_data();
     void barTrackStaysWholeAtTheRoundsEnd();
     void timeBarDrawsItsWholeTrackAtEveryShare_data();
@@ -221,6 +223,48 @@ void TestGameDisplays::everyScreenDrawsTheSharedDisplays() {
     }
     QVERIFY2(dimmedLight * 10 < plainLight * 7,
              qPrintable(QStringLiteral("%1 against %2").arg(dimmedLight).arg(plainLight)));
+}
+
+void TestGameDisplays::everyScreenDrawsItsRoundsClockColour_data() {
+    QTest::addColumn<Screen>("game");
+    QTest::addColumn<int>("secondsLeft");
+    QTest::addColumn<ClockColour>("colour");
+    QTest::newRow("wheel, 15 s") << Screen::WheelGame << 15 << ClockColour::White;
+    QTest::newRow("wheel, 9 s: red") << Screen::WheelGame << 9 << ClockColour::Red;
+    QTest::newRow("horse race, 15 s") << Screen::HorseRaceGame << 15 << ClockColour::White;
+    QTest::newRow("horse race, 9 s: steady") << Screen::HorseRaceGame << 9 << ClockColour::White;
+    QTest::newRow("reel, 15 s") << Screen::ReelGame << 15 << ClockColour::White;
+    QTest::newRow("reel, 9 s: steady") << Screen::ReelGame << 9 << ClockColour::White;
+}
+
+// Each game screen draws its clock's figures and its bar or dial in the colour and at the share
+// its round gives them, and in no colour of its own.
+void TestGameDisplays::everyScreenDrawsItsRoundsClockColour() {
+    QFETCH(Screen, game);
+    QFETCH(int, secondsLeft);
+    QFETCH(ClockColour, colour);
+    GameFixture f(game);
+    RoundClockItem* clock = f.all<RoundClockItem>().value(0);
+    QVERIFY(clock);
+    f.runTo(game, secondsLeft);
+    QCOMPARE(f.gameRound().timeRemaining(), secondsLeft);
+    QCOMPARE(f.gameRound().clockColour(), colour);
+    QCOMPARE(clock->clock()->color(), RoundClockItem::figureColour(colour));
+    QCOMPARE(clock->bar()->fillColour(), RoundClockItem::barColour(colour));
+    QCOMPARE(clock->bar()->share(), f.gameRound().timeLeftShare());
+
+    const QImage image =
+        grabStage(f.stage(), QStringLiteral("clock-%1-%2").arg(int(game)).arg(secondsLeft));
+    const auto onScene = [](QGraphicsItem* item) {
+        return item->mapRectToScene(item->boundingRect()).toRect();
+    };
+    QVERIFY(pixelsNear(image, onScene(clock->clock()), RoundClockItem::figureColour(colour)) > 200);
+    QVERIFY(pixelsNear(image, onScene(clock->bar()), RoundClockItem::barColour(colour)) > 20);
+    const QRect panel = onScene(clock);
+    if (colour != ClockColour::Red)
+        QCOMPARE(pixelsNear(image, panel, theme::closingRed()), 0);
+    // The last seconds bring no warning colour: the round's rule knows none.
+    QCOMPARE(pixelsNear(image, panel, theme::warning(), 20), 0);
 }
 
 void TestGameDisplays::barTrackStaysWholeAtTheRoundsEnd_data() {

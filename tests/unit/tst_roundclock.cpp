@@ -47,6 +47,10 @@ private slots:
     void wheelEntryTwoSecondsBefore();
     void wheelClockTextAndColour();
     void progressBarAndDial();
+    void clockColourRule_data();
+    void clockColourRule();
+    void shareOfRoundLeft_data();
+    void shareOfRoundLeft();
     void phaseEvents_data();
     void phaseEvents();
     void eachTickUnderTen_data();
@@ -169,6 +173,64 @@ void TestRoundClock::progressBarAndDial() {
     QCOMPARE(horse.clockText().text(), QStringLiteral("149"));
     QCOMPARE(horse.elapsedSeconds(), 31);
     QCOMPARE(horse.timeLeftShare(), 1.0 - 31.0 / 180);
+}
+
+void TestRoundClock::clockColourRule_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<ClockColour>("shown");
+    QTest::addColumn<int>("secondsLeft");
+    QTest::addColumn<ClockColour>("colour");
+    const int wheel = int(Screen::WheelGame);
+    const int horse = int(Screen::HorseRaceGame);
+    const int reel = int(Screen::ReelGame);
+    const ClockColour white = ClockColour::White;
+    const ClockColour red = ClockColour::Red;
+    QTest::newRow("wheel, a new round's 01 : 59 after red") << wheel << red << 119 << white;
+    QTest::newRow("wheel, 01 : 10 after red") << wheel << red << 70 << white;
+    QTest::newRow("wheel, 01 : 05 keeps white") << wheel << white << 65 << white;
+    QTest::newRow("wheel, 01 : 05 keeps red") << wheel << red << 65 << red;
+    QTest::newRow("wheel, 15 s") << wheel << white << 15 << white;
+    QTest::newRow("wheel, last chance at 20 has no colour") << wheel << white << 20 << white;
+    QTest::newRow("wheel, betting closes at 10") << wheel << white << 10 << white;
+    QTest::newRow("wheel, 9 s") << wheel << white << 9 << red;
+    QTest::newRow("wheel, zero") << wheel << white << 0 << red;
+    QTest::newRow("horse race, 20 s") << horse << white << 20 << white;
+    QTest::newRow("horse race, 15 s") << horse << white << 15 << white;
+    QTest::newRow("horse race, 9 s") << horse << white << 9 << white;
+    QTest::newRow("horse race, zero") << horse << white << 0 << white;
+    QTest::newRow("reel, 15 s") << reel << white << 15 << white;
+    QTest::newRow("reel, 9 s") << reel << white << 9 << white;
+    QTest::newRow("reel, 00:05 after a red") << reel << red << 5 << white;
+}
+
+// The one rule for every game's clock, by its profile: only the wheel's reddens as it closes.
+void TestRoundClock::clockColourRule() {
+    QFETCH(int, game);
+    QFETCH(ClockColour, shown);
+    QFETCH(int, secondsLeft);
+    QFETCH(ClockColour, colour);
+    QCOMPARE(clockColourAfter(shown, secondsLeft, *GameProfile::forScreen(Screen(game))), colour);
+}
+
+void TestRoundClock::shareOfRoundLeft_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("secondsLeft");
+    QTest::addColumn<double>("share");
+    QTest::newRow("wheel, whole round") << int(Screen::WheelGame) << 120 << 1.0;
+    QTest::newRow("wheel, half") << int(Screen::WheelGame) << 60 << 0.5;
+    QTest::newRow("wheel, last second") << int(Screen::WheelGame) << 1 << 1.0 / 120;
+    QTest::newRow("wheel, zero") << int(Screen::WheelGame) << 0 << 0.0;
+    QTest::newRow("below zero reads as zero") << int(Screen::WheelGame) << -3 << 0.0;
+    QTest::newRow("a seed above the round reads as whole") << int(Screen::WheelGame) << 130 << 1.0;
+    QTest::newRow("horse race, half") << int(Screen::HorseRaceGame) << 90 << 0.5;
+    QTest::newRow("reel, a fifth") << int(Screen::ReelGame) << 60 << 0.2;
+}
+
+void TestRoundClock::shareOfRoundLeft() {
+    QFETCH(int, game);
+    QFETCH(int, secondsLeft);
+    QFETCH(double, share);
+    QCOMPARE(velmora::shareOfRoundLeft(secondsLeft, *GameProfile::forScreen(Screen(game))), share);
 }
 
 void TestRoundClock::phaseEvents_data() {

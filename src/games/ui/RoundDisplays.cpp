@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Controls.h"
+#include "engine/GameRound.h"
 #include "games/ui/ItemBindings.h"
 #include "ui/ArtworkItem.h"
 #include "ui/LabelItem.h"
@@ -121,11 +122,24 @@ RoundClockItem::RoundClockItem(const Values& values, const Look& look, QGraphics
     m_bar->setObjectName(QStringLiteral("timeBar"));
 }
 
-void RoundClockItem::show(double timeLeftShare, const QColor& clockColour,
-                          const QColor& barColour) {
-    m_clock->setColor(clockColour);
+void RoundClockItem::follow(const GameRound& round) {
+    const auto draw = [this, &round] { show(round.timeLeftShare(), round.clockColour()); };
+    connect(&round, &GameRound::clockChanged, this, draw);
+    draw();
+}
+
+void RoundClockItem::show(double timeLeftShare, ClockColour colour) {
+    m_clock->setColor(figureColour(colour));
     m_bar->setShare(timeLeftShare);
-    m_bar->setFillColour(barColour);
+    m_bar->setFillColour(barColour(colour));
+}
+
+QColor RoundClockItem::figureColour(ClockColour colour) {
+    return colour == ClockColour::Red ? theme::closingRed() : theme::textPrimary();
+}
+
+QColor RoundClockItem::barColour(ClockColour colour) {
+    return colour == ClockColour::Red ? theme::closingRed() : theme::gold();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,11 +4,13 @@
 #include <QGraphicsObject>
 #include <QString>
 
+#include "engine/RoundClock.h"
 #include "ui/PanelItem.h"
 #include "ui/TimeBarItem.h"
 
 namespace velmora {
 
+class GameRound;
 class LabelItem;
 class TextValue;
 class Visibility;
@@ -74,9 +76,15 @@ public:
 
     RoundClockItem(const Values& values, const Look& look, QGraphicsItem* parent = nullptr);
 
-    // What the round shows now: the share of it still to run (1 to 0), the clock's colour and
-    // the bar's.
-    void show(double timeLeftShare, const QColor& clockColour, const QColor& barColour);
+    // Draws the round's clock from now on, at every tick: the share of the round still to run
+    // and the clock's colour, both as the round gives them.
+    void follow(const GameRound& round);
+    // What the round shows now: the share of it still to run (1 to 0) and the clock's colour.
+    void show(double timeLeftShare, ClockColour colour);
+
+    // How a clock colour is drawn: the clock's figures, and its bar or dial.
+    static QColor figureColour(ClockColour colour);
+    static QColor barColour(ClockColour colour);
 
     LabelItem* clock() const { return m_clock; }
     LabelItem* nextDraw() const { return m_nextDraw; }

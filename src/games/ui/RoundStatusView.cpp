@@ -8,6 +8,7 @@
 
 #include "base/GameProfile.h"
 #include "engine/GameRoundStatusModel.h"
+#include "games/ui/RoundDisplays.h"
 #include "ui/LabelItem.h"
 #include "ui/PanelItem.h"
 #include "ui/Theme.h"
@@ -28,14 +29,6 @@ constexpr QRectF kHistoryPanel(24, 464, 1318, 280);
 constexpr qreal kChipPitch = 80;
 constexpr qreal kChipWidth = 72;
 constexpr qreal kChipDiameter = 64;
-
-QColor clockTextColour(ClockColour colour) {
-    return colour == ClockColour::Red ? theme::closingRed() : theme::textPrimary();
-}
-
-QColor barColour(ClockColour colour) {
-    return colour == ClockColour::Red ? theme::closingRed() : theme::information();
-}
 
 // The face of a result: the horse race shows its red horses red and the others black, the other
 // games one face for every number.
@@ -104,18 +97,21 @@ RoundStatusView::RoundStatusView(GameRoundStatusModel& model, const GameProfile&
     caption(QRectF(324, 24, 300, 24), QStringLiteral("ROUND OF %1 S").arg(profile.roundSeconds),
             clockPanel, Qt::AlignRight | Qt::AlignVCenter);
     m_clock = new LabelItem(QRectF(24, 56, 600, 192), theme::figureFont(176),
-                            clockTextColour(model.clockColour()), Qt::AlignCenter, clockPanel);
+                            RoundClockItem::figureColour(model.clockColour()), Qt::AlignCenter,
+                            clockPanel);
     m_clock->bind(&model.clock());
     m_clock->setObjectName(QStringLiteral("roundClock"));
     connect(&model, &GameRoundStatusModel::clockColourChanged, m_clock,
-            [label = m_clock](ClockColour colour) { label->setColor(clockTextColour(colour)); });
+            [label = m_clock](ClockColour colour) {
+                label->setColor(RoundClockItem::figureColour(colour));
+            });
     // The share of the round still to run.
     auto* bar = new TimeBarItem(QSizeF(600, 16), TimeBarItem::Shape::Bar, clockPanel);
     bar->setPos(24, 264);
     bar->setObjectName(QStringLiteral("timeBar"));
     const auto followBar = [bar, &model] {
         bar->setShare(model.timeLeftShare());
-        bar->setFillColour(barColour(model.clockColour()));
+        bar->setFillColour(RoundClockItem::barColour(model.clockColour()));
     };
     connect(&model, &GameRoundStatusModel::clockUpdated, bar, followBar);
     followBar();

@@ -547,14 +547,7 @@ void HorseRaceScreenView::buildRound() {
         {kClockPanel, QStringLiteral("TO THE RACE"), RoundClockItem::Arrangement::Dial, 64, 56},
         this);
     m_clock = clock->clock();
-    const auto followClock = [clock, &round] {
-        const QColor colour = round.timeRemaining() < 10    ? theme::closingRed()
-                              : round.timeRemaining() <= 20 ? theme::warning()
-                                                            : theme::gold();
-        clock->show(round.timeLeftShare(), theme::textPrimary(), colour);
-    };
-    connect(&round, &GameRound::clockChanged, clock, followClock);
-    followClock();
+    clock->follow(round);
 
     new MoneyDisplayItem({board.balanceText(), board.totalBetText(), board.totalWinText()},
                          {kMoneyPanel, QStringLiteral("TOTAL WON"), 36}, this);

@@ -203,13 +203,7 @@ void ReelScreenView::buildLeft() {
     clock->clock()->setObjectName(QStringLiteral("roundClock"));
     figureAt(clock, QRectF(16, 16, 248, 56), QStringLiteral("TIME"), m_game.liveClock().text(),
              QStringLiteral("liveClock"), 40, theme::textPrimary());
-    const auto followClock = [clock, &round] {
-        const int rounds = round.profile().roundSeconds;
-        clock->show(rounds > 0 ? double(std::max(0, round.timeRemaining())) / rounds : 0.0,
-                    theme::textPrimary(), theme::gold());
-    };
-    connect(&round, &GameRound::clockChanged, clock, followClock);
-    followClock();
+    clock->follow(round);
 
     // The page buttons and the settings button, armed with betting.
     GameSettings& settings = round.settings();

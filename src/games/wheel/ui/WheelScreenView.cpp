@@ -126,8 +126,7 @@ WheelScreenView::WheelScreenView(WheelGame& game, ClaimBox& claimBox, QGraphicsI
                             QStringLiteral("NEXT ROUND IN"), RoundClockItem::Arrangement::Row},
                            this);
     m_clock = m_clockPanel->clock();
-    connect(&round, &GameRound::clockChanged, this, &WheelScreenView::followClock);
-    followClock();
+    m_clockPanel->follow(round);
 
     // The ten numbers in two rows on the tile columns.
     const QSizeF cell(kTileWidth, 80);
@@ -250,12 +249,5 @@ QRectF WheelScreenView::boundingRect() const {
 }
 
 void WheelScreenView::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
-
-void WheelScreenView::followClock() {
-    GameRound& round = m_game.round();
-    const bool closing = round.clockColour() == GameRound::ClockColour::Red;
-    m_clockPanel->show(round.timeLeftShare(), closing ? theme::closingRed() : theme::textPrimary(),
-                       closing ? theme::closingRed() : theme::gold());
-}
 
 }  // namespace velmora::wheel

@@ -36,8 +36,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    void followClock();
-
     WheelGame& m_game;
     WheelItem* m_wheel = nullptr;
     QList<WheelNumberItem*> m_numbers;
