@@ -19,6 +19,7 @@
 #include "engine/BettingBoard.h"
 #include "engine/GameRound.h"
 #include "engine/OutcomeNotice.h"
+#include "games/ui/RoundDisplays.h"
 #include "games/ui/RoundStatusView.h"
 #include "pages/DateEntry.h"
 #include "pages/ui/CalendarPopupItem.h"
@@ -32,6 +33,7 @@
 #include "ui/SpinnerItem.h"
 #include "ui/TextInputItem.h"
 #include "ui/Theme.h"
+#include "ui/TimeBarItem.h"
 #include "ui/ToggleItem.h"
 
 using namespace velmora;
@@ -375,8 +377,10 @@ void TestScreens::wheelClockTurnsRedAsBettingCloses() {
     // The round status, as a game without a view of its own shows it.
     qobject_cast<GameShellView*>(f.window->currentView())->setGameView(nullptr);
     auto* clock = f.item<LabelItem>(QStringLiteral("roundClock"));
-    QVERIFY(clock);
+    auto* bar = f.item<TimeBarItem>(QStringLiteral("timeBar"));
+    QVERIFY(clock && bar);
     QCOMPARE(clock->color(), theme::textPrimary());
+    QCOMPARE(bar->fillColour(), RoundClockItem::barColour(ClockColour::White));
     f.fakes.scheduler.advance(2000);
     QCOMPARE(clock->text(), QStringLiteral("00 : 20"));
     // The round's one clock rule: the warning has no colour of its own.
@@ -384,6 +388,8 @@ void TestScreens::wheelClockTurnsRedAsBettingCloses() {
     f.fakes.scheduler.advance(11000);
     QCOMPARE(clock->text(), QStringLiteral("00 : 09"));
     QCOMPARE(clock->color(), theme::closingRed());
+    // Its bar in the same colour, as every game screen draws it.
+    QCOMPARE(bar->fillColour(), RoundClockItem::barColour(ClockColour::Red));
     const QImage image = f.render(QStringLiteral("wheel-closing"));
     QVERIFY(pixelsNear(image, QRect(48, 176, 600, 192), theme::closingRed()) > 2000);
 }
