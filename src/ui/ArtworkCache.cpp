@@ -74,9 +74,39 @@ ArtworkCache::~ArtworkCache() {
 void ArtworkCache::clear() {
     m_pixmaps.clear();
     m_renderers.clear();
+    m_pixmapUse.clear();
+    m_fileUse.clear();
+}
+
+QSet<QString> ArtworkCache::filesHeld() const {
+    QSet<QString> files;
+    const QList<QString> keys = m_pixmaps.keys();
+    for (const QString& key : keys)
+        files.insert(key.left(key.indexOf(QLatin1Char('#'))));
+    return files;
+}
+
+void ArtworkCache::dropUnusedSince(quint64 period) {
+    for (auto use = m_pixmapUse.begin(); use != m_pixmapUse.end();) {
+        if (*use < period) {
+            m_pixmaps.remove(use.key());
+            use = m_pixmapUse.erase(use);
+        } else {
+            ++use;
+        }
+    }
+    for (auto use = m_fileUse.begin(); use != m_fileUse.end();) {
+        if (*use < period) {
+            m_renderers.remove(use.key());
+            use = m_fileUse.erase(use);
+        } else {
+            ++use;
+        }
+    }
 }
 
 QSvgRenderer* ArtworkCache::renderer(const QString& file) {
+    m_fileUse.insert(file, m_period);
     auto found = m_renderers.find(file);
     if (found != m_renderers.end())
         return found->get();
@@ -101,8 +131,11 @@ QPixmap ArtworkCache::pixmap(const QString& file, const QString& element, QSize 
     if (devicePixels.isEmpty())
         return {};
     const QString key = keyOf(file, element, devicePixels);
-    if (QPixmap* cached = m_pixmaps.object(key))
+    m_pixmapUse.insert(key, m_period);
+    if (QPixmap* cached = m_pixmaps.object(key)) {
+        m_fileUse.insert(file, m_period);
         return *cached;
+    }
     QSvgRenderer* svg = renderer(file);
     if (!hasArtwork(*svg, element))
         return {};
@@ -110,6 +143,8 @@ QPixmap ArtworkCache::pixmap(const QString& file, const QString& element, QSize 
 }
 
 QPixmap ArtworkCache::keep(const QString& key, QImage image) {
+    // Prepared artwork counts as used when it arrives, so it lasts at least the period.
+    m_pixmapUse.insert(key, m_period);
     ++m_renders;
     const QSize size = image.size();
     auto* result = new QPixmap(QPixmap::fromImage(std::move(image)));

@@ -47,7 +47,15 @@ public:
 
     int renderCount() const { return m_renders; }
     int kilobytes() const { return int(m_pixmaps.totalCost()); }
+    // The files of which a pixmap is kept.
+    QSet<QString> filesHeld() const;
     void clear();
+
+    // Starts a period of use and returns it: what is looked up from now on is used in it.
+    quint64 startUsePeriod() { return ++m_period; }
+    // Drops the pixmaps and parsed files not looked up since the period began: the artwork of
+    // screens left, once the shown screen has drawn what it needs.
+    void dropUnusedSince(quint64 period);
 
 private:
     QSvgRenderer* renderer(const QString& file);
@@ -55,6 +63,10 @@ private:
 
     QHash<QString, std::shared_ptr<QSvgRenderer>> m_renderers;
     QCache<QString, QPixmap> m_pixmaps;
+    // The period each pixmap (by key) and each file was last looked up in.
+    QHash<QString, quint64> m_pixmapUse;
+    QHash<QString, quint64> m_fileUse;
+    quint64 m_period = 0;
     int m_renders = 0;
     // The worker that renders prepared artwork (one, so preparing never competes with itself for
     // the cores the painting thread needs), and the object its results come back to.

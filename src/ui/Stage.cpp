@@ -2,12 +2,14 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include "ui/ArtworkCache.h"
 #include "ui/Theme.h"
 
 namespace velmora {
@@ -72,6 +74,20 @@ void Stage::drawBackground(QPainter* painter, const QRectF& rect) {
             return;
     }
     QGraphicsView::drawBackground(painter, rect);
+}
+
+void Stage::keepOnlyArtworkDrawnNext() {
+    m_artworkPeriod = ArtworkCache::shared().startUsePeriod();
+}
+
+void Stage::paintEvent(QPaintEvent* event) {
+    QGraphicsView::paintEvent(event);
+    // A frame of the whole viewport has looked up every artwork the shown screen draws (a cached
+    // item's look is made again at its screen's showing, so it looks its artwork up too).
+    if (m_artworkPeriod && (QRegion(viewport()->rect()) - event->region()).isEmpty()) {
+        ArtworkCache::shared().dropUnusedSince(*m_artworkPeriod);
+        m_artworkPeriod.reset();
+    }
 }
 
 void Stage::present() {

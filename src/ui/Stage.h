@@ -4,6 +4,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <optional>
 
 namespace velmora {
 
@@ -33,6 +34,11 @@ public:
     // backdrop): while one is shown, the stage's own background is not filled beneath it.
     void addOpaqueCover(QGraphicsObject* cover);
 
+    // After the next frame that paints the whole viewport, only the artwork drawn since this
+    // call stays cached: called as another screen is shown, so the artwork of the screens left
+    // does not stay in memory beside the shown one's.
+    void keepOnlyArtworkDrawnNext();
+
     // The transform that maps the canvas onto a viewport of this size.
     static QTransform canvasTransform(const QSize& viewport);
 
@@ -43,6 +49,7 @@ signals:
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -56,6 +63,8 @@ private:
     Mode m_mode;
     bool m_presented = false;
     bool m_restorePending = false;
+    std::optional<quint64>
+        m_artworkPeriod;  // set until the frame that keepOnlyArtworkDrawnNext() awaits
 };
 
 }  // namespace velmora

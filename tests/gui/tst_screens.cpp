@@ -24,6 +24,7 @@
 #include "pages/DateEntry.h"
 #include "pages/ui/CalendarPopupItem.h"
 #include "pages/ui/DateFieldItem.h"
+#include "ui/ArtworkCache.h"
 #include "ui/ButtonItem.h"
 #include "ui/IconButtonItem.h"
 #include "ui/LabelItem.h"
@@ -56,6 +57,7 @@ private slots:
     void wheelClockTurnsRedAsBettingCloses();
     void closeButtonEndsTheProgram();
     void lostOutcomeNoticeOnEveryScreen();
+    void artworkOfTheScreensLeftIsDropped();
 };
 
 void TestScreens::everyScreenRenders_data() {
@@ -444,6 +446,38 @@ void TestScreens::lostOutcomeNoticeOnEveryScreen() {
     f.click(f.item<ButtonItem>(QStringLiteral("noticeDismiss")));
     QVERIFY(!notice.visibility().isShown());
     QVERIFY(!lobby->outcomeNotice()->isVisible());
+}
+
+void TestScreens::artworkOfTheScreensLeftIsDropped() {
+    const QString backdrop = QStringLiteral(":/assets/backgrounds/stage.svg");
+    const QString loginArt = QStringLiteral(":/assets/brand/login-games.svg");
+    const QString cardArt = QStringLiteral(":/assets/games/horse.svg");
+    TerminalFixture f;
+    QWidget* viewport = f.stage().viewport();
+    const QImage firstLogin = f.render(QStringLiteral("login-first"));
+    viewport->repaint();
+    QSet<QString> held = ArtworkCache::shared().filesHeld();
+    QVERIFY(held.contains(backdrop) && held.contains(loginArt));
+
+    f.pressLogin();
+    f.fakes.transport.reply(-1, acceptedLogin());
+    QCOMPARE(f.shell->currentScreen(), Screen::Lobby);
+    // Only a frame of the whole viewport tells what the shown screen draws.
+    viewport->repaint(QRect(0, 0, 40, 40));
+    QVERIFY(ArtworkCache::shared().filesHeld().contains(loginArt));
+    viewport->repaint();
+    held = ArtworkCache::shared().filesHeld();
+    QVERIFY(held.contains(backdrop) && held.contains(cardArt));
+    QVERIFY(!held.contains(loginArt));
+
+    // Back at the login screen its artwork is drawn again, and the lobby's goes.
+    f.shell->enterScreen(Screen::Login);
+    viewport->repaint();
+    held = ArtworkCache::shared().filesHeld();
+    QVERIFY(held.contains(backdrop) && held.contains(loginArt));
+    QVERIFY(!held.contains(cardArt));
+    // Drawn again, it looks as it did.
+    QCOMPARE(f.render(QStringLiteral("login-again")), firstLogin);
 }
 
 VELMORA_GUI_TEST_MAIN(TestScreens)

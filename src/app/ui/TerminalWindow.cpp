@@ -96,6 +96,7 @@ void TerminalWindow::show(Screen screen) {
     m_current = next;
     m_current->setVisible(true);
     m_current->shown();
+    m_stage->keepOnlyArtworkDrawnNext();
 }
 
 void TerminalWindow::quit() {
