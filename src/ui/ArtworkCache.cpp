@@ -127,6 +127,16 @@ QSizeF ArtworkCache::naturalSize(const QString& file, const QString& element) {
     return svg->boundsOnElement(element).size();
 }
 
+QPixmap ArtworkCache::made(const QString& key, const std::function<QImage()>& make) {
+    m_pixmapUse.insert(key, m_period);
+    if (QPixmap* cached = m_pixmaps.object(key))
+        return *cached;
+    QImage image = make();
+    if (image.isNull())
+        return {};
+    return keep(key, std::move(image));
+}
+
 QPixmap ArtworkCache::pixmap(const QString& file, const QString& element, QSize devicePixels) {
     if (devicePixels.isEmpty())
         return {};

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -41,13 +42,16 @@ public:
     bool holds(const QString& file, const QString& element, QSize devicePixels) const;
     // Waits until every prepared artwork is rendered and kept.
     void finishPreparing();
+    // A look that is not artwork (a control's body, say) made once by `make` and kept under `key`
+    // beside the artwork, with the same cap and periods of use. A null image is not kept.
+    QPixmap made(const QString& key, const std::function<QImage()>& make);
 
     // The element's size in the document's own units, for laying out at the drawn aspect.
     QSizeF naturalSize(const QString& file, const QString& element = QString());
 
     int renderCount() const { return m_renders; }
     int kilobytes() const { return int(m_pixmaps.totalCost()); }
-    // The files of which a pixmap is kept.
+    // The files of which a pixmap is kept (for a made look, its key up to a '#').
     QSet<QString> filesHeld() const;
     void clear();
 

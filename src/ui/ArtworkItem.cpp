@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QtMath>
 #include <cmath>
 
 #include "ui/ArtworkCache.h"
@@ -172,6 +173,54 @@ void ArtworkItem::prepare() const {
 
 void ArtworkItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     paintArtwork(painter, m_file, m_element, m_rect, m_resolutionScale);
+}
+
+bool paintFromEnds(QPainter* painter, const QRectF& rect, qreal endWidth, const QString& key,
+                   const std::function<void(QPainter*)>& drawWhole) {
+    const QTransform t = painter->worldTransform();
+    if (t.type() > QTransform::TxScale)
+        return false;
+    const QRect inner(t.map(rect.topLeft()).toPoint(), t.mapRect(rect).size().toSize());
+    const qreal scaleX = inner.width() / rect.width();
+    const qreal scaleY = inner.height() / rect.height();
+    // One device pixel more on every side for the antialiased edge, as an item's cache keeps it.
+    const QRect device = inner.adjusted(-1, -1, 1, 1);
+    const int end = qCeil(endWidth * scaleX) + 1;
+    if (device.width() < 2 * end + 1 || device.height() < 1)
+        return false;
+    const QString sizedKey = key % QLatin1Char('#') % QString::number(device.width()) %
+                             QLatin1Char('x') % QString::number(device.height());
+    const QPixmap ends = ArtworkCache::shared().made(sizedKey, [&] {
+        QImage whole(device.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter look(&whole);
+            look.translate(1, 1);
+            look.scale(scaleX, scaleY);
+            look.translate(-rect.topLeft());
+            drawWhole(&look);
+        }
+        // Left end with the middle column, then the right end.
+        QImage kept(2 * end + 1, device.height(), QImage::Format_ARGB32_Premultiplied);
+        QPainter copy(&kept);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(0, 0, whole, 0, 0, end + 1, device.height());
+        copy.drawImage(end + 1, 0, whole, device.width() - end, 0, end, device.height());
+        return kept;
+    });
+    if (ends.isNull())
+        return false;
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const int height = device.height();
+    painter->drawPixmap(device.topLeft(), ends, QRect(0, 0, end, height));
+    painter->drawPixmap(QRect(device.left() + end, device.top(), device.width() - 2 * end, height),
+                        ends, QRect(end, 0, 1, height));
+    painter->drawPixmap(QPoint(device.left() + device.width() - end, device.top()), ends,
+                        QRect(end + 1, 0, end, height));
+    painter->restore();
+    return true;
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QString>
+#include <functional>
 
 namespace velmora {
 
@@ -56,6 +57,14 @@ void paintTransformedPixmap(QPainter* painter, const QRectF& target, const QPixm
 // Copies a pixmap one pixel to one device pixel, its top left at a whole device pixel, without the
 // raster engine's thread hand-offs.
 void copyPixmapToDevice(QPainter* painter, const QPoint& topLeft, const QPixmap& pixmap);
+// Paints a look whose every row is one colour across its middle (edges there level, a gradient
+// that runs down) from its two ends, `endWidth` canvas units each, and the one-pixel column
+// between them, stretched across: kept at device pixels in the artwork cache under `key` and the
+// size, so items of one key share it, at a fraction of a whole look's memory. `drawWhole` draws
+// the look in `rect` for the keeping; like an item cache, what it draws up to one device pixel
+// beyond `rect` is kept. False, drawing nothing, under a painter that turns it.
+bool paintFromEnds(QPainter* painter, const QRectF& rect, qreal endWidth, const QString& key,
+                   const std::function<void(QPainter*)>& drawWhole);
 
 // Fills a large rectangle that blends (a translucent colour, or under the painter's opacity)
 // without the raster engine's thread hand-offs.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "GuiTestSupport.h"
+#include "app/ui/GameCardItem.h"
 #include "ui/ArtworkCache.h"
 #include "ui/ArtworkItem.h"
 
@@ -70,6 +71,8 @@ private slots:
     void animatedArtworkIsRenderedOnce();
     void turnedArtworkKeepsItsPixmap();
     void artworkCacheDropsTheLeastRecentlyDrawn();
+    void lookFromItsEndsPaintsAsDrawnWhole_data();
+    void lookFromItsEndsPaintsAsDrawnWhole();
 };
 
 void TestPaintCaches::transformedPixmapPaintsAsOneDraw_data() {
@@ -252,6 +255,62 @@ void TestPaintCaches::artworkCacheDropsTheLeastRecentlyDrawn() {
     QCOMPARE(cache.renderCount(), 5);
     draw(60);
     QCOMPARE(cache.renderCount(), 6);
+}
+
+void TestPaintCaches::lookFromItsEndsPaintsAsDrawnWhole_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("armed");
+    QTest::newRow("at the design size") << 1.0 << false << true;
+    QTest::newRow("pressed") << 1.0 << true << true;
+    QTest::newRow("not armed") << 1.0 << false << false;
+    QTest::newRow("on a larger screen") << 1920.0 / 1366 << false << true;
+    QTest::newRow("on a smaller screen, pressed") << 1024.0 / 1366 << true << true;
+}
+
+// A game card's body kept as its ends and one column must paint what the whole body kept as one
+// pixmap (an item cache) paints, pixel for pixel.
+void TestPaintCaches::lookFromItsEndsPaintsAsDrawnWhole() {
+    QFETCH(qreal, scale);
+    QFETCH(bool, pressed);
+    QFETCH(bool, armed);
+    const QRectF item(0, 0, 408, 416);
+    const QRectF card = pressed ? item.adjusted(2, 2, -2, -2) : item;
+    const auto drawWhole = [&](QPainter* painter) {
+        GameCardItem::paintBody(painter, card, pressed, armed);
+    };
+    // The cache keeps a look by key and size: one key for each look.
+    const QString key = QStringLiteral("test-card-%1%2").arg(pressed).arg(armed);
+    const QTransform t = QTransform::fromScale(scale, scale).translate(24, 200);
+    const QRect inner(t.map(item.topLeft()).toPoint(), t.mapRect(item).size().toSize());
+    // As an item cache keeps a look: with one device pixel more on every side.
+    const QRect device = inner.adjusted(-1, -1, 1, 1);
+
+    QImage whole(device.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.translate(1, 1);
+        painter.scale(inner.width() / item.width(), inner.height() / item.height());
+        drawWhole(&painter);
+    }
+    QImage expected = canvas(700, 900);
+    QPainter(&expected).drawImage(device.topLeft(), whole);
+
+    QImage fromEnds = canvas(700, 900);
+    {
+        QPainter painter(&fromEnds);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setWorldTransform(t);
+        QVERIFY(paintFromEnds(&painter, item, 40, key, drawWhole));
+    }
+    QCOMPARE(maxDifference(fromEnds, expected), 0);
+
+    // A turned painter is told to draw the look itself.
+    QImage turned = canvas();
+    QPainter painter(&turned);
+    painter.rotate(10);
+    QVERIFY(!paintFromEnds(&painter, item, 40, key, drawWhole));
 }
 
 VELMORA_GUI_TEST_MAIN(TestPaintCaches)

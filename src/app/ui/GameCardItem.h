@@ -16,6 +16,10 @@ public:
     QString name() const { return m_name; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // The card without its artwork and texts (shadow, fill, edge, play strip) in a card's
+    // rectangle, as an item's painter draws it: clipped to the item.
+    static void paintBody(QPainter* painter, const QRectF& card, bool pressed, bool armed);
+
 private:
     QString m_artwork;
     QString m_name;
