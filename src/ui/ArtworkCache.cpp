@@ -87,22 +87,19 @@ QSet<QString> ArtworkCache::filesHeld() const {
 }
 
 void ArtworkCache::dropUnusedSince(quint64 period) {
-    for (auto use = m_pixmapUse.begin(); use != m_pixmapUse.end();) {
-        if (*use < period) {
-            m_pixmaps.remove(use.key());
-            use = m_pixmapUse.erase(use);
-        } else {
-            ++use;
+    // Forgets every key last used before the period, and drops what it named.
+    const auto forget = [period](QHash<QString, quint64>& uses, const auto& drop) {
+        for (auto use = uses.begin(); use != uses.end();) {
+            if (*use >= period) {
+                ++use;
+                continue;
+            }
+            drop(use.key());
+            use = uses.erase(use);
         }
-    }
-    for (auto use = m_fileUse.begin(); use != m_fileUse.end();) {
-        if (*use < period) {
-            m_renderers.remove(use.key());
-            use = m_fileUse.erase(use);
-        } else {
-            ++use;
-        }
-    }
+    };
+    forget(m_pixmapUse, [this](const QString& key) { m_pixmaps.remove(key); });
+    forget(m_fileUse, [this](const QString& file) { m_renderers.remove(file); });
 }
 
 QSvgRenderer* ArtworkCache::renderer(const QString& file) {
