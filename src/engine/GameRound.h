@@ -58,9 +58,10 @@ public:
     virtual void onResultDecoded(const DrawResult& result) { Q_UNUSED(result); }
 };
 
-// The betting round of one game screen: the clock's rules, the board, the purchase, the draw
-// result and the win presentation, configured by the game's profile. One per game screen for the
-// program's life; every reply and timer acts only in the visit it was started in.
+// The betting round of one game screen, configured by the game's profile: the clock's rules, the
+// board, betting and the money, and the parts it coordinates (the time sync, the purchase, the
+// draw result fetch, the win presentation). One per game screen for the program's life; every
+// reply and timer acts only in the visit it was started in.
 class GameRound : public QObject {
     Q_OBJECT
 public:
