@@ -2,10 +2,11 @@
 
 // Display frames timed beside their references' frames in alternating blocks (ABAB...: a block of
 // the program's frames, then a block of each reference's) within the same stretch of time, so that
-// a change in the machine's load falls on both. A block is short (30 frames, half a second of
-// display), each side keeps its caches warm within it as it would running alone. A frame over one
-// 60 Hz period is set beside the references' frames of its block: when a reference missed too, the
-// machine is shown to be the cause, and the report says so instead of counting it silently.
+// a change in the machine's load falls on both. A block (30 frames, half a second of display) is
+// short enough for that, and long enough that each side keeps its caches warm within it as it
+// would running alone. A frame over one 60 Hz period is set beside the references' frames of its
+// block: when a reference missed too, the machine is shown to be the cause, and the report says so
+// instead of counting it silently.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QObject>

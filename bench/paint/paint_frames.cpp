@@ -321,6 +321,7 @@ int main(int argc, char** argv) {
         report.note(name + QStringLiteral(" frame median"), s.median, QStringLiteral("ms"));
         report.note(name + QStringLiteral(" frame p99 (%1 frames)").arg(s.count), s.p99,
                     QStringLiteral("ms"));
+        report.note(name + QStringLiteral(" frame, worst"), s.worst, QStringLiteral("ms"));
     }
     // Frames over 60 Hz: none is the aim.
     frames.reportMisses(report, QStringLiteral("spin"));
