@@ -445,7 +445,7 @@ void HorseRaceScreenView::buildControls() {
                               theme::information()};
     qreal x = 24;
     for (int i = 0; i < profile.groups.size() && i < 4; ++i) {
-        const qreal width = i < 2 ? 160 : 120;
+        const qreal width = i < 2 ? 160 : 112;
         auto* button = new GroupButtonItem(&board.group(i), profile.groups[i].name.toUpper(),
                                            members[i], colours[i], QSizeF(width, 52), this);
         button->setPos(x, y);
@@ -453,13 +453,15 @@ void HorseRaceScreenView::buildControls() {
         m_groups.append(button);
         x += width + 8;
     }
-    addCaption(this, QRectF(608, y, 72, 52), QStringLiteral("RANDOM"), theme::kLabelSize,
-               Qt::AlignRight | Qt::AlignVCenter);
+    // The picks end flush with the field's panel; the caption takes the room up to the groups.
+    const qreal picksLeft = kBoardPanel.right() - profile.randomPicks.size() * 48 + 4;
+    addCaption(this, QRectF(x, y, picksLeft - 8 - x, 52), QStringLiteral("RANDOM"),
+               theme::kLabelSize, Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < profile.randomPicks.size(); ++i) {
         auto* pick = new HoverButtonItem(&board.random(i), QString::number(profile.randomPicks[i]),
                                          QSizeF(44, 52), ButtonItem::Kind::Secondary, this);
         pick->enableHover();
-        pick->setPos(688 + i * 48, y);
+        pick->setPos(picksLeft + i * 48, y);
         pick->setObjectName(QStringLiteral("random ") + QString::number(profile.randomPicks[i]));
         m_randoms.append(pick);
     }
