@@ -29,6 +29,9 @@ TextInputItem::TextInputItem(TextValue* value, const QSizeF& size, Echo echo, QG
                                     Qt::ImhNoPredictiveText);
     }
     setWidget(m_edit);
+    // A widget draws itself through a full render of its style on every repaint of the stage;
+    // kept as a pixmap, it is drawn again only when it changed (typing, focus, the caret).
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 
     if (m_value) {
         m_edit->setText(m_value->text());

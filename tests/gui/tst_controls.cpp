@@ -280,14 +280,24 @@ void TestControls::textInputIsBoundBothWays() {
     value.setText(QStringLiteral("shop"));
     auto* input = f.place(new TextInputItem(&value, QSizeF(400, 56)), QPointF(100, 100));
     QCOMPARE(input->lineEdit()->text(), QStringLiteral("shop"));
+    // The field is kept as a pixmap between changes: what is drawn must follow every change.
+    const auto textPixels = [&](const QString& shot) {
+        const QImage look = grabStage(f.stage, shot);
+        const QRect field = f.stage.mapFromScene(input->sceneBoundingRect()).boundingRect();
+        return pixelsNear(look, field.intersected(look.rect()), theme::textPrimary());
+    };
+    const int shopDrawn = textPixels(QStringLiteral("input-shop"));
+    QVERIFY(shopDrawn > 40);
 
     clickOn(f.stage, input);
     input->lineEdit()->end(false);
     QTest::keyClicks(f.stage.viewport(), QStringLiteral("7b"));
     QCOMPARE(value.text(), QStringLiteral("shop7b"));
+    QVERIFY(textPixels(QStringLiteral("input-typed")) > shopDrawn + 20);
 
     value.clear();  // e.g. the model empties the field after Login
     QCOMPARE(input->lineEdit()->text(), QString());
+    QVERIFY(textPixels(QStringLiteral("input-cleared")) < shopDrawn / 2);  // the caret at most
 
     QSignalSpy submitted(input, &TextInputItem::submitted);
     QTest::keyClick(f.stage.viewport(), Qt::Key_Return);
