@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -73,7 +74,8 @@ bool Report::ratio(const QString& figure, double value, double reference, double
 }
 
 bool Report::atMost(const QString& figure, double value, double limit, const QString& unit) {
-    const bool ok = value >= 0 && value <= limit;
+    // A figure below zero passes (memory given back); one that is no number was not measured.
+    const bool ok = std::isfinite(value) && value <= limit;
     if (!ok)
         ++m_failures;
     line(figure, number(value) + QLatin1Char(' ') + unit, QStringLiteral("-"),

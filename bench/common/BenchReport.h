@@ -36,7 +36,8 @@ public:
     // limit. The reference must be above zero or the run measured nothing.
     bool ratio(const QString& figure, double value, double reference, double limit,
                const QString& unit);
-    // A figure against a fixed bound.
+    // A figure against a fixed bound; a negative figure passes, so a figure that could not be
+    // measured must be reported with fail() instead.
     bool atMost(const QString& figure, double value, double limit, const QString& unit);
     // A figure shown in the table without a target of its own.
     void note(const QString& figure, double value, const QString& unit);

@@ -227,8 +227,9 @@ int main(int argc, char** argv) {
     report.atMost(
         QStringLiteral("resident after ") + QString::number(races) + QStringLiteral(" races"),
         atEnd / 1024.0, 80, QStringLiteral("MB"));
-    // A shrink counts as no growth.
-    report.atMost(QStringLiteral("resident growth from race 10"),
-                  std::max<qint64>(0, atEnd - at10) / 1024.0, 0.99, QStringLiteral("MB"));
+    if (at10 < 0 || atEnd < 0)
+        report.fail(QStringLiteral("the resident size could not be read"));
+    report.atMost(QStringLiteral("resident growth from race 10"), (atEnd - at10) / 1024.0, 0.99,
+                  QStringLiteral("MB"));
     return report.exitCode();
 }

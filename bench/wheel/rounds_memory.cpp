@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
         << trimmedSettled / 1024.0 << " MB, at the end: " << trimmed100 / 1024.0 << " MB\n";
     if (bought == 0 || won == 0)
         report.fail(QStringLiteral("no ticket bought or no win shown"));
+    if (at1 < 0 || atSettled < 0 || at100 < 0)
+        report.fail(QStringLiteral("the resident size could not be read"));
     report.note(QStringLiteral("resident after round 1"), at1 / 1024.0, QStringLiteral("MB"));
     report.note(QStringLiteral("resident after round %1").arg(settled), atSettled / 1024.0,
                 QStringLiteral("MB"));
