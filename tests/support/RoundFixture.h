@@ -74,16 +74,19 @@ struct RoundFixture {
         session.uid = 42;
         session.api = QStringLiteral("tok-1");
         state.isShown = [this] { return shown; };
-        const RoundContext context{
-            session,       settings,
-            client,        printer,
-            fakes.printer, fakes.scheduler,
-            fakes.sounds,  fakes.random,
-            state,         VisitGuard([this](VisitId v) { return shown && v == visit; })};
+        const RoundContext context =
+            contextWith(VisitGuard([this](VisitId v) { return shown && v == visit; }));
         round = std::make_unique<GameRound>(context, *GameProfile::forScreen(game));
         operations = std::make_unique<TicketOperations>(context, selectedTicket, *round);
         QObject::connect(round.get(), &GameRound::closeRequested, [this] { close(); });
         QObject::connect(round.get(), &GameRound::loginRequired, [this] { close(); });
+    }
+
+    // The context a round part takes, made of these fakes, with a visit rule of the test's own.
+    RoundContext contextWith(VisitGuard visits) {
+        return RoundContext{session,       settings,         client,       printer,
+                            fakes.printer, fakes.scheduler,  fakes.sounds, fakes.random,
+                            state,         std::move(visits)};
     }
 
     const GameProfile& profile() const { return round->profile(); }

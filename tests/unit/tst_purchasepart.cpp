@@ -57,11 +57,7 @@ struct PurchaseRig {
     explicit PurchaseRig(Screen game, int secondsLeft = 60, double credit = 900)
         : fixture(game),
           profile(*GameProfile::forScreen(game)),
-          context{fixture.session,       fixture.settings,
-                  fixture.client,        fixture.printer,
-                  fixture.fakes.printer, fixture.fakes.scheduler,
-                  fixture.fakes.sounds,  fixture.fakes.random,
-                  fixture.state,         VisitGuard([this](VisitId v) { return shown && v == 1; })},
+          context(fixture.contextWith(VisitGuard([this](VisitId v) { return shown && v == 1; }))),
           printerNotice(fixture.fakes.scheduler, fixture.fakes.printer),
           money([this] { return board.unbought(); }),
           board(BettingBoard::Context{profile, fixture.fakes.sounds, fixture.fakes.random, messages,

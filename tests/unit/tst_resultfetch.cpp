@@ -16,11 +16,7 @@ const QString kDrawBet = QStringLiteral("/game/drawbet");
 struct FetchRig {
     explicit FetchRig(Screen game)
         : round(game),
-          context{round.session,       round.settings,
-                  round.client,        round.printer,
-                  round.fakes.printer, round.fakes.scheduler,
-                  round.fakes.sounds,  round.fakes.random,
-                  round.state,         VisitGuard([](VisitId v) { return v == 1; })},
+          context(round.contextWith(VisitGuard([](VisitId v) { return v == 1; }))),
           money([] { return Points(); }),
           fetch(context, *GameProfile::forScreen(game), money,
                 ResultFetch::Hooks{

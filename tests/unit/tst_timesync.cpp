@@ -23,11 +23,7 @@ enum class Answer { Body, NetworkError, SecurityError };
 struct SyncRig {
     explicit SyncRig(Screen game)
         : round(game),
-          context{round.session,       round.settings,
-                  round.client,        round.printer,
-                  round.fakes.printer, round.fakes.scheduler,
-                  round.fakes.sounds,  round.fakes.random,
-                  round.state,         VisitGuard([](VisitId) { return true; })},
+          context(round.contextWith(VisitGuard([](VisitId) { return true; }))),
           sync(context, profile(),
                TimeSync::Hooks{.shown = [this] { return shown; },
                                .round = [this] { return currentRound; },
